@@ -1,0 +1,41 @@
+// Windows implementation of the OS layer. Built only on Windows.
+#include "platform/platform.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+namespace vantrel::platform {
+
+std::filesystem::path settings_folder() {
+  PWSTR raw = nullptr;
+  std::filesystem::path result;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &raw)) && raw) {
+    result = std::filesystem::path(raw) / "Vantrel";
+  }
+  if (raw) CoTaskMemFree(raw);
+  return result;
+}
+
+std::vector<FontCandidate> lettering_fallback_candidates(FallbackScript script) {
+  switch (script) {
+    case FallbackScript::Chinese:
+      return {{"C:\\Windows\\Fonts\\msyhbd.ttc", 0}, {"C:\\Windows\\Fonts\\msyh.ttc", 0},
+              {"C:\\Windows\\Fonts\\simhei.ttf", 0}};
+    case FallbackScript::Japanese:
+      return {{"C:\\Windows\\Fonts\\YuGothB.ttc", 0}, {"C:\\Windows\\Fonts\\meiryob.ttc", 0},
+              {"C:\\Windows\\Fonts\\msgothic.ttc", 0}};
+    case FallbackScript::Korean:
+      return {{"C:\\Windows\\Fonts\\malgunbd.ttf", 0}, {"C:\\Windows\\Fonts\\malgun.ttf", 0}};
+  }
+  return {};
+}
+
+std::vector<FontCandidate> interface_cjk_candidates() {
+  return {{"C:\\Windows\\Fonts\\msyh.ttc", 0}, {"C:\\Windows\\Fonts\\simhei.ttf", 0}};
+}
+
+std::vector<FontCandidate> interface_symbol_candidates() {
+  return {{"C:\\Windows\\Fonts\\seguisym.ttf", 0}};
+}
+
+}  // namespace vantrel::platform
