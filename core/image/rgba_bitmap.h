@@ -1,0 +1,34 @@
+// RgbaBitmap: width, height and straight-alpha RGBA rows (8 bits a channel, no
+// padding). The form in which decoded photos travel and rendered rasters leave
+// the renderer for the interface.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace vantrel {
+
+struct RgbaBitmap {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::vector<std::uint8_t> pixels;  // width * height * 4 bytes, row after row, R G B A
+
+  bool empty() const { return width == 0 || height == 0; }
+  std::uint8_t* row(std::uint32_t y) { return pixels.data() + static_cast<std::size_t>(y) * width * 4; }
+  const std::uint8_t* row(std::uint32_t y) const {
+    return pixels.data() + static_cast<std::size_t>(y) * width * 4;
+  }
+  bool operator==(const RgbaBitmap&) const = default;
+};
+
+// The largest decoded or rendered image we allocate: 512 MiB of pixels.
+inline constexpr std::uint64_t kMaxImageBytes = 512ull * 1024 * 1024;
+
+// True when width x height x 4 fits the limit (checked in 64-bit arithmetic).
+constexpr bool image_size_allowed(std::uint64_t width, std::uint64_t height) {
+  if (width == 0 || height == 0) return false;
+  if (width > kMaxImageBytes || height > kMaxImageBytes) return false;
+  return width * height <= kMaxImageBytes / 4;
+}
+
+}  // namespace vantrel
