@@ -527,7 +527,10 @@ bool JsonReader::skip_value() {
   for (;;) {
     // One value.
     skip_ws();
-    if (pos_ >= n) return fail("EOF while parsing a value");
+    if (pos_ >= n) {
+      if (in_object.empty()) return fail("EOF while parsing a value");
+      return fail(in_object.back() ? "EOF while parsing an object" : "EOF while parsing a list");
+    }
     char c = text_[pos_];
     if (c == '{') {
       ++pos_;
