@@ -419,6 +419,11 @@ bool JsonReader::read_string(std::string& out) {
   return scan_string(&out, nullptr);
 }
 
+bool JsonReader::read_string_view(std::string_view& out) {
+  if (peek() != Next::String) return fail_invalid_type("a string");
+  return scan_string(&key_buffer_, &out);
+}
+
 bool JsonReader::read_double(double& out) {
   if (peek() != Next::Number) return fail_invalid_type("f64");
   std::string_view tok;

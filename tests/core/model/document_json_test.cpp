@@ -232,6 +232,9 @@ TEST(DocumentJson, ReaderFaults) {
        "duplicate field `title` at line 1 column 149"},
       {project_text(R"("title": "x"})"), "missing field `pages` at line 1 column 135"},
       {R"({"title": "x", "pages": []})", "missing field `id` at line 1 column 27"},
+      {R"({"id": "67e55044-10b1-426f-9247-bb680e5fe0c8", "title": "x", "modifiedAt": "2024-05-01T10:00:00Z",)"
+       R"( "pages": []})",
+       "missing field `createdAt` at line 1 column 111"},
       {project_text(R"("title": "x", "pages": []} {})"), "trailing characters at line 1 column 150"},
       {project_text(R"("title": "x", "pages": []}x)"), "trailing characters at line 1 column 149"},
       {project_text(R"("title": "x", "pages": {}})"), "invalid type: map, expected a sequence at line 1 column 146"},
@@ -297,6 +300,8 @@ TEST(DocumentJson, MissingKeyValuesOfProjectPageTailArtwork) {
   EXPECT_TRUE(a.elements.empty());
   const ComicPage& b = p->pages[1];
   EXPECT_EQ(b.texture, PageTexture::None);
+  EXPECT_EQ(format_page_texture_option_debug(a.texture), "None");
+  EXPECT_EQ(format_page_texture_option_debug(b.texture), "Some(None)");
   EXPECT_EQ(b.width, 100.0);
   ASSERT_EQ(b.elements.size(), 1u);
   const auto& tails = *b.elements[0].balloonTails;

@@ -140,6 +140,20 @@ TEST(ElementJson, OptionalKeysNullUnknownAndPreserved) {
   EXPECT_EQ(*again, *e);
 }
 
+TEST(ElementJson, SameEnumerationTextReadsPerKey) {
+  Result<ComicElement> e = read_element(element_object(
+      R"("fillPattern": "halftone", "imageFilter": "halftone", "strokeStyle": "rough", "artwork": {"shape": "rough"})"));
+  ASSERT_TRUE(e) << e.error();
+  EXPECT_EQ(static_cast<int>(*e->fillPattern), 1);
+  EXPECT_EQ(static_cast<int>(*e->imageFilter), 6);
+  EXPECT_EQ(e->strokeStyle, StrokeStyle::Rough);
+  EXPECT_EQ(e->artwork->shape, BalloonShape::Rough);
+  EXPECT_EQ(read_element(element_object(R"("kind": "Panel")")).error().rfind("duplicate field `kind`", 0), 0u);
+  EXPECT_EQ(read_element(element_object(R"("fillPattern": "Halftone")")).error(),
+            "unknown variant `Halftone`, expected one of `none`, `halftone`, `speedlines`, `crosshatch`, `paper` at "
+            "line 1 column 144");
+}
+
 TEST(ElementJson, CompactNumbersAndImageBytes) {
   ComicElement e;
   e.id = Uuid::random_v4();
