@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <thread>
+
 #include "render/text/font_set.h"
 #include "render/text/text_block.h"
 
@@ -231,6 +233,29 @@ TEST(Lettering, PaintsTheBlockOnAPixmap) {
   EXPECT_GT(blue, 100);  // extrusion and outline
   // Nothing is drawn far outside the frame.
   for (int y = 0; y < pm.height(); ++y) EXPECT_EQ(pm.read_premul(159, y).a, 0);
+}
+
+TEST(Lettering, TwoThreadsWithOneFontSetPaintTheSamePixels) {
+  ComicElement e = lettering("轰隆 BOOM!", 150, 70);
+  e.letteringWarp = 0.3;
+  e.rotationDegrees = 7;
+  auto render = [&] {
+    auto made = Pixmap::create(170, 90);
+    Pixmap pm = std::move(made).value();
+    const FontFace& face = pick_font(fonts(), "Bangers", e.text);
+    render_lettering(pm, e, face, fonts().cjk_fallbacks, Transform::scale(1.1));
+    pm.flush();
+    std::vector<std::uint8_t> bytes(pm.data(), pm.data() + static_cast<std::size_t>(pm.stride()) * pm.height());
+    return bytes;
+  };
+  const auto alone = render();
+  std::vector<std::uint8_t> a, b;
+  std::thread ta([&] { a = render(); });
+  std::thread tb([&] { b = render(); });
+  ta.join();
+  tb.join();
+  EXPECT_EQ(a, alone);
+  EXPECT_EQ(b, alone);
 }
 
 }  // namespace

@@ -108,6 +108,13 @@ TEST(TextBlockLayout, ShrinksByTenthsToTheFloorThenOverflows) {
   for (float bad : {1.0f, 0.0f, -5.0f, INFINITY, -INFINITY, NAN}) EXPECT_TRUE(layout(bad, 1.0f).lines.empty()) << bad;
 }
 
+TEST(TextBlockLayout, FontSizeFallsBackToTheKindDefault) {
+  const std::optional<double> cases[] = {std::nullopt, 0.0, -3.0, INFINITY, -INFINITY, NAN};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(text_block_font_size(c, 14.0), 14.0);
+  EXPECT_DOUBLE_EQ(text_block_font_size(0.5, 16.0), 0.5);  // positive: kept (draws nothing at <= 1 px)
+  EXPECT_DOUBLE_EQ(text_block_font_size(1e300, 16.0), 1e300);
+}
+
 TEST(TextBlock, DrawsInsideTheTargetAndOverflowsBelowTheBox) {
   Canvas c(120, 120);
   draw_text_block(c.target(), fonts(), fonts().regular, "Hi\nHi\nHi\nHi", style(4, 4, 100, 10, 20));
