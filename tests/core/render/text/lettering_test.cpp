@@ -211,6 +211,29 @@ TEST(Lettering, NothingToDraw) {
   EXPECT_TRUE(plan(lettering("X", 0, -5)));
 }
 
+TEST(Lettering, HostileElementsEndQuietly) {
+  auto made = Pixmap::create(64, 64);
+  ASSERT_TRUE(made.ok());
+  Pixmap pm = std::move(made).value();
+  const double numbers[] = {0.0, -1.0, NAN, INFINITY, -INFINITY, 1e-300, 1e300};
+  for (const double n : numbers) {
+    ComicElement e = lettering("\xff\xfe 中 \r\r\n\nX");
+    e.frame = {{n, n}, {n, n}};
+    e.rotationDegrees = n;
+    e.strokeWidth = n;
+    e.opacity = n;
+    e.fontSize = n;
+    e.lineHeightMultiplier = n;
+    e.letteringWarp = n;
+    e.glyphTiltDegrees = n;
+    e.letteringShear = n;
+    e.letteringDepth = n;
+    render_lettering(pm, e, fonts().bangers, fonts().cjk_fallbacks, Transform::scale(n));
+    render_lettering(pm, e, fonts().bangers, fonts().cjk_fallbacks, Transform::identity());
+  }
+  EXPECT_FALSE(plan_lettering(lettering("X"), FontFace{}, {}, Transform::identity()));
+}
+
 TEST(Lettering, PaintsTheBlockOnAPixmap) {
   auto made = Pixmap::create(160, 80);
   ASSERT_TRUE(made.ok());
