@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "model/document_json.h"
 #include "templates/template_page.h"
 
 namespace vantrel {
@@ -189,6 +190,13 @@ TEST(DesignedTemplate, LinkedDialogueChainAndPair) {
   EXPECT_EQ(t.bend, 0.35);
   EXPECT_EQ(t.style, TailStyle::Curved);
   EXPECT_NE(t.id, e[4].balloonTails->front().id);
+}
+
+TEST(DesignedTemplate, TaillessBalloonsWriteAnEmptyTailList) {
+  const ComicPage page = build_template_page(tpl(82), 1);
+  std::string json;
+  write_element_compact_json(page.elements[9], json);
+  EXPECT_NE(json.find("\"balloonTails\":[]"), std::string::npos) << json;
 }
 
 TEST(DesignedTemplate, ScienceStoryStretchesDesign67) {
