@@ -147,6 +147,35 @@ int main() {
     const std::string label = std::string("filter ") + f.name;
     row(label.c_str(), t, f.vips_op, vips && f.vips_op ? vips_seconds(f.vips_args) : -1);
   }
+  if (vips) {
+    // Same arithmetic, different rounding rules: report how far the pixels differ.
+    auto compare = [&](ImageFilter filter, const std::string& vips_cmd, const char* what) {
+      const fs::path png = dir / "cmp.png";
+      if (std::system(("vips " + vips_cmd + " >/dev/null 2>&1 && vips pngsave " + out.string() + " " + png.string() +
+                       " --compression 0 >/dev/null 2>&1").c_str()) != 0)
+        return;
+      std::ifstream in(png, std::ios::binary);
+      std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      auto theirs = decode_image_bytes(bytes, 0, 0);
+      const RgbaBitmap ours = apply_named_filter(photo, filter, 1.0f);
+      if (!theirs || theirs->pixels.size() != ours.pixels.size()) return;
+      int worst = 0;
+      std::size_t differ = 0;
+      for (std::size_t i = 0; i < ours.pixels.size(); ++i) {
+        if (i % 4 == 3) continue;
+        const int d = std::abs(int{ours.pixels[i]} - int{theirs->pixels[i]});
+        worst = std::max(worst, d);
+        differ += d != 0;
+      }
+      std::printf("pixels vs vips %-8s largest difference %d, %.2f%% of channels differ\n", what, worst,
+                  100.0 * static_cast<double>(differ) / (ours.pixels.size() * 0.75));
+    };
+    std::printf("\n");
+    compare(ImageFilter::Process, "linear " + raw.string() + o + " \"0.92 1.04 0.85\" \"16 8 24\" --uchar", "linear");
+    compare(ImageFilter::Sepia, "recomb " + raw.string() + " " + (dir / "f.v").string() + " " + mat.string() +
+                                    " && vips cast " + (dir / "f.v").string() + o + " uchar",
+            "recomb");
+  }
   const double mixed = timed([](RgbaBitmap& b) { apply_named_filter_in_place(b, ImageFilter::Sepia, 0.6f); });
   row("filter sepia at 0.6", mixed, nullptr, -1);
   fs::remove_all(dir);
