@@ -259,6 +259,20 @@ TEST(ImageDecode, HugeHeaderIsRefusedBeforeAllocating) {
   EXPECT_FALSE(image_size_allowed(1u << 31, 1));
 }
 
+TEST(ImageDecode, BmpClaimingMoreRowsThanItHoldsGivesNothing) {
+  // 12 million pixels wide, three rows top-down, an unknown compression code, 55 bytes:
+  // the reader would otherwise fill 150 MB from zeros past the end of the file.
+  Bytes bmp = encode_bmp(pattern(1, 1, false), true);
+  const std::uint32_t width = 0x00BDBF00, compression = 0x1FFFBDCF;
+  std::memcpy(&bmp[18], &width, 4);
+  std::memcpy(&bmp[30], &compression, 4);
+  test::save_corpus("decode_image", "bmp_wide_claim", bmp);
+  EXPECT_FALSE(decode(bmp));
+  compression = 0;
+  std::memcpy(&bmp[30], &compression, 4);
+  EXPECT_FALSE(decode(bmp));
+}
+
 TEST(ImageDecode, PngNamedAnythingDecodesAsPng) {
   // Only the content counts: the same bytes saved as "photo.jpg" read back as PNG.
   const Bytes png = encode_png(pattern(2, 2, false));
