@@ -263,7 +263,8 @@ TEST(ImageDecode, BmpClaimingMoreRowsThanItHoldsGivesNothing) {
   // 12 million pixels wide, three rows top-down, an unknown compression code, 55 bytes:
   // the reader would otherwise fill 150 MB from zeros past the end of the file.
   Bytes bmp = encode_bmp(pattern(1, 1, false), true);
-  const std::uint32_t width = 0x00BDBF00, compression = 0x1FFFBDCF;
+  const std::uint32_t width = 0x00BDBF00;
+  std::uint32_t compression = 0x1FFFBDCF;
   std::memcpy(&bmp[18], &width, 4);
   std::memcpy(&bmp[30], &compression, 4);
   test::save_corpus("decode_image", "bmp_wide_claim", bmp);
