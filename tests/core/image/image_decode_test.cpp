@@ -257,6 +257,19 @@ TEST(ImageDecode, HugeHeaderIsRefusedBeforeAllocating) {
   EXPECT_FALSE(image_size_allowed(40000, 40000));
   EXPECT_TRUE(image_size_allowed(11585, 11585));
   EXPECT_FALSE(image_size_allowed(1u << 31, 1));
+  // Within the limit, but far more rows than the file's deflate data could hold.
+  EXPECT_FALSE(decode(png_claiming(11000, 11000)));
+}
+
+TEST(ImageDecode, HighlyCompressedPngStillDecodes) {
+  RgbaBitmap zeros;
+  zeros.width = 600;
+  zeros.height = 600;
+  zeros.pixels.assign(std::size_t{600} * 600 * 4, 0);
+  const Bytes png = encode_png(zeros);
+  auto got = decode(png);
+  ASSERT_TRUE(got) << png.size() << " bytes";
+  EXPECT_EQ(*got, zeros);
 }
 
 TEST(ImageDecode, BmpClaimingMoreRowsThanItHoldsGivesNothing) {
