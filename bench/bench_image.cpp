@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,20 @@ int main() {
   RgbaBitmap photo;
   const double decode = seconds_of([&] { photo = *decode_image_bytes(jpeg, 0, 0); });
   row("decode (JPEG)", decode, "copy", vips ? vips_seconds("copy " + jpg.string() + o) : -1);
+
+  // The other raster formats, made from the same photo by vips itself.
+  if (vips) {
+    for (const char* ext : {"png", "webp"}) {
+      const fs::path file = dir / (std::string("photo.") + ext);
+      if (std::system(("vips copy " + jpg.string() + " " + file.string() + " >/dev/null 2>&1").c_str()) != 0) continue;
+      std::ifstream in(file, std::ios::binary);
+      const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      bool ok = true;
+      const double t = seconds_of([&] { ok = ok && decode_image_bytes(bytes, 0, 0).has_value(); });
+      const std::string label = std::string("decode (") + ext + ")";
+      if (ok) row(label.c_str(), t, "copy", vips_seconds("copy " + file.string() + o));
+    }
+  }
 
   RgbaBitmap work;
   auto timed = [&](const std::function<void(RgbaBitmap&)>& pass) {
