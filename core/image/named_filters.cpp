@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "image/pixel_math.h"
@@ -172,7 +173,7 @@ float sobel_magnitude(const RgbaBitmap& img, std::int64_t x, std::int64_t y) {
   return std::sqrt(gx * gx + gy * gy);
 }
 
-void apply_named_filter_in_place(RgbaBitmap& img, ImageFilter filter, float strength) {
+static void run_named_filter(RgbaBitmap& img, ImageFilter filter, float strength) {
   // NaN fails the comparison and counts as no strength.
   if (filter == ImageFilter::None || !(strength > kMinStrength) || img.empty() || !img.consistent()) return;
   const float k = strength > 1.0f ? 1.0f : strength;
@@ -296,6 +297,14 @@ void apply_named_filter_in_place(RgbaBitmap& img, ImageFilter filter, float stre
       });
       return;
     }
+  }
+}
+
+void apply_named_filter_in_place(RgbaBitmap& img, ImageFilter filter, float strength) {
+  try {
+    run_named_filter(img, filter, strength);
+  } catch (const std::bad_alloc&) {
+    // Only the luma plane is allocated, before any pixel is written: the image stays as it was.
   }
 }
 
