@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
+#include <optional>
 #include <vector>
 
 namespace vantrel {
@@ -14,6 +16,8 @@ struct RgbaBitmap {
   std::vector<std::uint8_t> pixels;  // width * height * 4 bytes, row after row, R G B A
 
   bool empty() const { return width == 0 || height == 0; }
+  // True when the pixel buffer holds exactly width x height pixels.
+  bool consistent() const { return pixels.size() == static_cast<std::size_t>(width) * height * 4; }
   std::uint8_t* row(std::uint32_t y) { return pixels.data() + static_cast<std::size_t>(y) * width * 4; }
   const std::uint8_t* row(std::uint32_t y) const {
     return pixels.data() + static_cast<std::size_t>(y) * width * 4;
@@ -29,6 +33,21 @@ constexpr bool image_size_allowed(std::uint64_t width, std::uint64_t height) {
   if (width == 0 || height == 0) return false;
   if (width > kMaxImageBytes || height > kMaxImageBytes) return false;
   return width * height <= kMaxImageBytes / 4;
+}
+
+// A zeroed bitmap of the given size, or nothing when the size is over the limit or
+// memory runs out. Decoders call it after reading a header and before decoding.
+inline std::optional<RgbaBitmap> allocate_rgba_bitmap(std::uint64_t width, std::uint64_t height) {
+  if (!image_size_allowed(width, height)) return std::nullopt;
+  try {
+    RgbaBitmap bitmap;
+    bitmap.width = static_cast<std::uint32_t>(width);
+    bitmap.height = static_cast<std::uint32_t>(height);
+    bitmap.pixels.resize(static_cast<std::size_t>(width * height * 4));
+    return bitmap;
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace vantrel

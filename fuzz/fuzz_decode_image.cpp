@@ -1,0 +1,17 @@
+// Feeds arbitrary bytes to the image decoder (PNG, JPEG, WebP, BMP and SVG).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "image/image_decode.h"
+
+// SVG text makes librsvg load fontconfig's font list, kept in offset-encoded blocks that
+// LeakSanitizer reports as leaks although they live for the whole process.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Modest SVG targets keep each run quick; the raster decoders ignore them.
+  auto bitmap = vantrel::decode_image_bytes(std::span<const std::uint8_t>(data, size), 64, 48);
+  if (bitmap && bitmap->pixels.size() != static_cast<std::size_t>(bitmap->width) * bitmap->height * 4) std::abort();
+  return 0;
+}
