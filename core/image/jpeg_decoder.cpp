@@ -2,6 +2,7 @@
 #include <turbojpeg.h>
 
 #include <climits>
+#include <cstring>
 
 #include "image/raster_decoders.h"
 
@@ -29,6 +30,10 @@ void cmyk_to_rgba_in_place(RgbaBitmap& b) {
   }
 }
 
+bool is_extraneous_bytes_warning(const char* message) {
+  return message && std::strstr(message, "extraneous bytes before marker") != nullptr;
+}
+
 }  // namespace
 
 std::optional<RgbaBitmap> decode_jpeg(std::span<const std::uint8_t> bytes) {
@@ -46,9 +51,16 @@ std::optional<RgbaBitmap> decode_jpeg(std::span<const std::uint8_t> bytes) {
   // A warning (a truncated scan, corrupt data) counts as failure: the file is broken.
   // LIMITSCANS stops progressive files built to take endless scans.
   const int flags = TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
-  if (tjDecompress2(tj.h, data, size, bitmap->pixels.data(), width, 0, height, cmyk ? TJPF_CMYK : TJPF_RGBA,
-                    flags) != 0)
-    return std::nullopt;
+  const int format = cmyk ? TJPF_CMYK : TJPF_RGBA;
+  if (tjDecompress2(tj.h, data, size, bitmap->pixels.data(), width, 0, height, format, flags) != 0) {
+    // Stray bytes between markers are common in photos from cameras and editors and
+    // leave the picture intact: accept that one warning, refuse every other.
+    if (tjGetErrorCode(tj.h) != TJERR_WARNING || !is_extraneous_bytes_warning(tjGetErrorStr2(tj.h)))
+      return std::nullopt;
+    if (tjDecompress2(tj.h, data, size, bitmap->pixels.data(), width, 0, height, format, TJFLAG_LIMITSCANS) != 0 &&
+        (tjGetErrorCode(tj.h) != TJERR_WARNING || !is_extraneous_bytes_warning(tjGetErrorStr2(tj.h))))
+      return std::nullopt;
+  }
   if (cmyk) cmyk_to_rgba_in_place(*bitmap);
   return bitmap;
 }

@@ -305,3 +305,22 @@ TEST(ImageDecode, PngNamedAnythingDecodesAsPng) {
 
 }  // namespace
 }  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// Cameras and editors often leave stray bytes between markers; such photos must still show.
+TEST(ImageDecode, JpegWithStrayBytesBeforeAMarkerStillDecodes) {
+  const RgbaBitmap img = pattern(9, 7, false);
+  Bytes jpeg = encode_jpeg(img);
+  // Insert two bytes just before the end-of-image marker.
+  ASSERT_GE(jpeg.size(), 2u);
+  jpeg.insert(jpeg.end() - 2, {0x12, 0x34});
+  auto got = decode(jpeg);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->width, 9u);
+  EXPECT_EQ(got->height, 7u);
+}
+
+}  // namespace
+}  // namespace vantrel
