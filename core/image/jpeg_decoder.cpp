@@ -30,8 +30,12 @@ void cmyk_to_rgba_in_place(RgbaBitmap& b) {
   }
 }
 
-bool is_extraneous_bytes_warning(const char* message) {
-  return message && std::strstr(message, "extraneous bytes before marker") != nullptr;
+// Stray bytes between markers are common in photos from cameras and editors and
+// leave the picture intact: that one warning is accepted, every other refused.
+bool tolerable_warning(tjhandle h) {
+  const char* message = tjGetErrorStr2(h);
+  return tjGetErrorCode(h) == TJERR_WARNING && message &&
+         std::strstr(message, "extraneous bytes before marker") != nullptr;
 }
 
 }  // namespace
@@ -43,7 +47,8 @@ std::optional<RgbaBitmap> decode_jpeg(std::span<const std::uint8_t> bytes) {
   int width = 0, height = 0, subsamp = 0, colorspace = 0;
   auto* data = const_cast<unsigned char*>(bytes.data());  // TurboJPEG 2.x is not const-correct
   const auto size = static_cast<unsigned long>(bytes.size());
-  if (tjDecompressHeader3(tj.h, data, size, &width, &height, &subsamp, &colorspace) != 0) return std::nullopt;
+  if (tjDecompressHeader3(tj.h, data, size, &width, &height, &subsamp, &colorspace) != 0 && !tolerable_warning(tj.h))
+    return std::nullopt;
   if (width <= 0 || height <= 0) return std::nullopt;
   auto bitmap = allocate_rgba_bitmap(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
   if (!bitmap) return std::nullopt;
@@ -53,12 +58,9 @@ std::optional<RgbaBitmap> decode_jpeg(std::span<const std::uint8_t> bytes) {
   const int flags = TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
   const int format = cmyk ? TJPF_CMYK : TJPF_RGBA;
   if (tjDecompress2(tj.h, data, size, bitmap->pixels.data(), width, 0, height, format, flags) != 0) {
-    // Stray bytes between markers are common in photos from cameras and editors and
-    // leave the picture intact: accept that one warning, refuse every other.
-    if (tjGetErrorCode(tj.h) != TJERR_WARNING || !is_extraneous_bytes_warning(tjGetErrorStr2(tj.h)))
-      return std::nullopt;
+    if (!tolerable_warning(tj.h)) return std::nullopt;
     if (tjDecompress2(tj.h, data, size, bitmap->pixels.data(), width, 0, height, format, TJFLAG_LIMITSCANS) != 0 &&
-        (tjGetErrorCode(tj.h) != TJERR_WARNING || !is_extraneous_bytes_warning(tjGetErrorStr2(tj.h))))
+        !tolerable_warning(tj.h))
       return std::nullopt;
   }
   if (cmyk) cmyk_to_rgba_in_place(*bitmap);

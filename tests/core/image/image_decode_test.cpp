@@ -313,9 +313,15 @@ namespace {
 TEST(ImageDecode, JpegWithStrayBytesBeforeAMarkerStillDecodes) {
   const RgbaBitmap img = pattern(9, 7, false);
   Bytes jpeg = encode_jpeg(img);
-  // Insert two bytes just before the end-of-image marker.
-  ASSERT_GE(jpeg.size(), 2u);
-  jpeg.insert(jpeg.end() - 2, {0x12, 0x34});
+  // Insert two bytes just before the start-of-scan marker.
+  std::size_t sos = 0;
+  for (std::size_t i = 2; i + 1 < jpeg.size(); ++i)
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) {
+      sos = i;
+      break;
+    }
+  ASSERT_GT(sos, 0u);
+  jpeg.insert(jpeg.begin() + static_cast<std::ptrdiff_t>(sos), {0x12, 0x34});
   auto got = decode(jpeg);
   ASSERT_TRUE(got);
   EXPECT_EQ(got->width, 9u);
