@@ -66,6 +66,8 @@ bool run_png_decode(PngState& s) {
   s.rows.resize(height);
   for (png_uint_32 y = 0; y < height; ++y) s.rows[y] = s.bitmap->row(y);
   png_read_image(s.png, s.rows.data());
+  // Read on to IEND so that a file cut after its pixel data still counts as truncated.
+  png_read_end(s.png, nullptr);
   return true;
 }
 

@@ -15,9 +15,12 @@ constexpr double kDefaultDocSide = 100.0;
 constexpr std::uint32_t kMinTargetSide = 16;
 // cairo refuses image surfaces wider or taller than this.
 constexpr std::uint64_t kMaxSurfaceSide = 32767;
-// A user-origin stylesheet beats the document's own rules, so text stays hidden even
-// where the document asks for it: the renderer has no fonts to draw it with.
-constexpr char kHideTextCss[] = "text, tspan, textPath, tref { display: none !important; }";
+// Text is hidden through a user-origin stylesheet: the renderer has no fonts to draw it
+// with. librsvg lets a document's own !important rules win over it, so several
+// independent properties hide the text; a document must override every one of them.
+constexpr char kHideTextCss[] =
+    "text, tspan, textPath, tref { display: none !important; visibility: hidden !important;"
+    " opacity: 0 !important; fill: none !important; stroke: none !important; font-size: 0 !important; }";
 
 struct RsvgHandleOwner {
   RsvgHandle* h = nullptr;
@@ -137,14 +140,11 @@ std::optional<RgbaBitmap> rasterize_svg(std::span<const std::uint8_t> bytes, std
     std::uint8_t* out = bitmap->row(static_cast<std::uint32_t>(y));
     for (int x = 0; x < w; ++x, out += 4) {
       const std::uint32_t p = in[x];
-      const std::uint32_t a = p >> 24;
-      if (a == 0) continue;  // already (0, 0, 0, 0)
-      const std::uint32_t c[3] = {(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF};
-      for (int i = 0; i < 3; ++i) {
-        const std::uint32_t v = a == 255 ? c[i] : c[i] * 255 / a;
-        out[i] = static_cast<std::uint8_t>(v > 255 ? 255 : v);
-      }
-      out[3] = static_cast<std::uint8_t>(a);
+      const StraightPixel sp = straight_from_premultiplied((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF, p >> 24);
+      out[0] = sp.r;
+      out[1] = sp.g;
+      out[2] = sp.b;
+      out[3] = sp.a;
     }
   }
   cairo_surface_destroy(surface);

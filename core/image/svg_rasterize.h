@@ -21,6 +21,22 @@ bool looks_like_svg(std::span<const std::uint8_t> bytes);
 std::optional<RgbaBitmap> rasterize_svg(std::span<const std::uint8_t> bytes, std::uint32_t target_width,
                                         std::uint32_t target_height);
 
+// One premultiplied pixel to straight alpha: alpha 0 gives (0, 0, 0, 0), 255 is
+// copied, otherwise each channel is floor(min(c / (alpha / 255), 255)), computed exactly.
+struct StraightPixel {
+  std::uint8_t r = 0, g = 0, b = 0, a = 0;
+  bool operator==(const StraightPixel&) const = default;
+};
+constexpr StraightPixel straight_from_premultiplied(std::uint32_t r, std::uint32_t g, std::uint32_t b,
+                                                    std::uint32_t a) {
+  if (a == 0) return {};
+  auto un = [a](std::uint32_t c) {
+    const std::uint32_t v = a == 255 ? c : c * 255 / a;
+    return static_cast<std::uint8_t>(v > 255 ? 255 : v);
+  };
+  return {un(r), un(g), un(b), static_cast<std::uint8_t>(a)};
+}
+
 // The pixel size rasterize_svg gives a document of size (w, h) for the target box.
 struct SvgPixelSize {
   std::uint64_t width = 0;
