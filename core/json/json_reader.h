@@ -84,6 +84,7 @@ class JsonReader {
   std::string_view text_;
   std::size_t pos_ = 0;
   int depth_ = 0;
+  bool first_ = false;  // just opened a container: no separator before its first item
   bool failed_ = false;
   std::string error_;
   std::string key_buffer_;
