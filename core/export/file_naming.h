@@ -25,7 +25,4 @@ std::filesystem::path export_target_path(const std::filesystem::path& chosen, Ex
 // The file name without its last extension, when there is one and it is valid UTF-8.
 std::optional<std::string> utf8_file_stem(const std::filesystem::path& path);
 
-// Strict UTF-8 check (no overlong forms, surrogates or code points above U+10FFFF).
-bool is_valid_utf8(std::string_view text);
-
 }  // namespace vantrel

@@ -34,15 +34,10 @@ TEST(ExportTargetPath, AddsTheFormatsExtensionOnlyWhenMissing) {
   EXPECT_EQ(export_target_path("/o/story.png", ExportFormat::Jpeg).string(), "/o/story.png");
 }
 
-TEST(Utf8, StemAndValidity) {
+TEST(Utf8FileStem, LastExtensionDroppedOnlyForUtf8Names) {
   EXPECT_EQ(utf8_file_stem("/a/book.tar.cbz"), "book.tar");
   EXPECT_EQ(utf8_file_stem("/a/漫画.cbz"), "漫画");
   EXPECT_EQ(utf8_file_stem("/a/\xc3\x28.cbz"), std::nullopt);
-  EXPECT_TRUE(is_valid_utf8("\xf0\x9f\x98\x80"));
-  EXPECT_FALSE(is_valid_utf8("\xc0\xaf"));          // overlong
-  EXPECT_FALSE(is_valid_utf8("\xed\xa0\x80"));      // surrogate
-  EXPECT_FALSE(is_valid_utf8("\xf4\x90\x80\x80"));  // above U+10FFFF
-  EXPECT_FALSE(is_valid_utf8("\xe4\xb8"));          // cut short
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "project/cbz_import.h"
+#include "project/project_file.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -179,6 +180,22 @@ TEST(CbzImport, FromMemoryMatchesTheFile) {
   ASSERT_EQ(project->pages.size(), 2u);
   EXPECT_EQ(panel_bytes(project->pages[0]), tiny_png(3));
   EXPECT_FALSE(import_cbz_bytes({}, "x").ok());
+}
+
+TEST(CbzImport, OpenProjectRoutesComicArchivesInAnyCase) {
+  const auto dir = test::scratch_dir("cbz_open");
+  const auto path = write_stored_archive(dir / "Shout.CBZ", {{"1.png", tiny_png(9)}, {"2.png", tiny_png(8)}});
+  auto opened = open_project(path);
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  EXPECT_EQ(opened->source, ProjectSource::ComicArchive);
+  EXPECT_FALSE(opened->is_save_target);
+  EXPECT_EQ(opened->project.title, "Shout");
+  EXPECT_EQ(opened->project.pages.size(), 2u);
+
+  const auto texts = write_stored_archive(dir / "t.cbz", {{"a.txt", bytes_of("x")}});
+  auto failed = open_project(texts);
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error(), "No readable images found inside CBZ archive.");
 }
 
 }  // namespace
