@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/document_ops.h"
 #include "render/geometry/shape_outline.h"
 #include "render/geometry/tail_polygon.h"
 #include "util/numeric.h"
@@ -35,6 +36,12 @@ ElementGeometry element_geometry(const ComicElement& element, std::span<const Co
     }
   }
   return out;
+}
+
+ElementGeometry element_geometry(const ComicElement& element) {
+  if (element.kind != ElementKind::Balloon) return element_geometry(element, {});
+  const std::vector<ComicBalloonTail> tails = resolve_balloon_tails(element);
+  return element_geometry(element, tails);
 }
 
 }  // namespace vantrel
