@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <functional>
+#include <new>
 
 #include "image/image_decode.h"
 #include "image/svg_rasterize.h"
@@ -98,10 +99,14 @@ std::shared_ptr<const RgbaBitmap> PhotoCache::decoded(const ImageData& data, std
   bool found = false;
   auto hit = lookup(key, found);
   if (found) return hit;
-  auto bitmap = decode_image_bytes(data.bytes(), target_width, target_height);
-  std::shared_ptr<const RgbaBitmap> shared;
-  if (bitmap) shared = std::make_shared<const RgbaBitmap>(std::move(*bitmap));
-  return insert(key, data, std::move(shared));
+  try {
+    auto bitmap = decode_image_bytes(data.bytes(), target_width, target_height);
+    std::shared_ptr<const RgbaBitmap> shared;
+    if (bitmap) shared = std::make_shared<const RgbaBitmap>(std::move(*bitmap));
+    return insert(key, data, std::move(shared));
+  } catch (const std::bad_alloc&) {
+    return nullptr;  // out of memory: nothing now, and nothing cached, so a later call retries
+  }
 }
 
 std::shared_ptr<const RgbaBitmap> PhotoCache::adjusted(const ImageData& data, std::uint32_t target_width,
@@ -121,9 +126,13 @@ std::shared_ptr<const RgbaBitmap> PhotoCache::adjusted(const ImageData& data, st
   auto hit = lookup(key, found);
   if (found) return hit;
   auto source = decoded(data, target_width, target_height);
-  std::shared_ptr<const RgbaBitmap> result;
-  if (source) result = std::make_shared<const RgbaBitmap>(apply_image_adjustments(*source, adjustments));
-  return insert(key, data, std::move(result));
+  if (!source) return nullptr;
+  try {
+    auto result = std::make_shared<const RgbaBitmap>(apply_image_adjustments(*source, adjustments));
+    return insert(key, data, std::move(result));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 void PhotoCache::clear() {
