@@ -91,7 +91,7 @@ TEST(BalloonBridges, WidthFloorAndNaNHeights) {
   EXPECT_DOUBLE_EQ(br.width, 2.2);  // the source's 10 is taken, floored to 22
   ComicPage q = page_with_a_and_b();
   link(q.elements[1], q.elements[4], 1.0);
-  const BalloonBridge& ref = balloon_bridges(q).at(q.elements[1].id)[0];
+  const BalloonBridge ref = balloon_bridges(q).at(q.elements[1].id)[0];
   ComicPage r = page_with_a_and_b();
   link(r.elements[1], r.elements[4], 7.0);
   EXPECT_EQ(balloon_bridges(r).at(r.elements[1].id)[0].control, ref.control);
