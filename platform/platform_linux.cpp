@@ -17,8 +17,11 @@ std::filesystem::path settings_folder() {
 
 namespace {
 
-// Fonts matching a fontconfig pattern such as ":lang=zh-cn:style=Bold", best first.
-std::vector<FontCandidate> fc_query(const std::string& pattern_text) {
+// Fonts matching a fontconfig pattern such as "sans-serif:lang=zh-cn:weight=bold",
+// best first. fontconfig always answers something (DejaVu when no CJK font is
+// installed), so a font counts only when its character set holds `sample`.
+std::vector<FontCandidate> fc_query(const std::string& pattern_text, char32_t sample) {
+  constexpr std::size_t kMaxCandidates = 8;
   std::vector<FontCandidate> out;
   FcConfig* config = FcInitLoadConfigAndFonts();
   if (!config) return out;
@@ -29,12 +32,19 @@ std::vector<FontCandidate> fc_query(const std::string& pattern_text) {
     FcResult result = FcResultNoMatch;
     FcFontSet* set = FcFontSort(config, pattern, FcFalse, nullptr, &result);
     if (set) {
-      for (int i = 0; i < set->nfont && out.size() < 8; ++i) {
+      for (int i = 0; i < set->nfont && out.size() < kMaxCandidates; ++i) {
+        FcPattern* font = set->fonts[i];
         FcChar8* file = nullptr;
         int index = 0;
-        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file) continue;
-        FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
-        out.push_back({std::filesystem::path(reinterpret_cast<const char*>(file)), index});
+        FcCharSet* chars = nullptr;
+        if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !file) continue;
+        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) != FcResultMatch || !chars) continue;
+        if (!FcCharSetHasChar(chars, static_cast<FcChar32>(sample))) continue;
+        if (FcPatternGetInteger(font, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+        FontCandidate candidate{std::filesystem::path(reinterpret_cast<const char*>(file)), index};
+        bool seen = false;
+        for (const FontCandidate& c : out) seen = seen || (c.path == candidate.path && c.face_index == index);
+        if (!seen) out.push_back(std::move(candidate));
       }
       FcFontSetDestroy(set);
     }
@@ -44,19 +54,30 @@ std::vector<FontCandidate> fc_query(const std::string& pattern_text) {
   return out;
 }
 
+// A character every face of the script has: 中, あ, 한.
+constexpr char32_t kChineseSample = 0x4E2D;
+constexpr char32_t kJapaneseSample = 0x3042;
+constexpr char32_t kKoreanSample = 0xD55C;
+
 }  // namespace
 
 std::vector<FontCandidate> lettering_fallback_candidates(FallbackScript script) {
+  // Bold sans first, as lettering wants; fontconfig sorts lighter faces after it.
   switch (script) {
-    case FallbackScript::Chinese: return fc_query("sans-serif:lang=zh-cn:weight=bold");
-    case FallbackScript::Japanese: return fc_query("sans-serif:lang=ja:weight=bold");
-    case FallbackScript::Korean: return fc_query("sans-serif:lang=ko:weight=bold");
+    case FallbackScript::Chinese: return fc_query("sans-serif:lang=zh-cn:weight=bold", kChineseSample);
+    case FallbackScript::Japanese: return fc_query("sans-serif:lang=ja:weight=bold", kJapaneseSample);
+    case FallbackScript::Korean: return fc_query("sans-serif:lang=ko:weight=bold", kKoreanSample);
   }
   return {};
 }
 
-std::vector<FontCandidate> interface_cjk_candidates() { return fc_query("sans-serif:lang=zh-cn"); }
+std::vector<FontCandidate> interface_cjk_candidates() {
+  return fc_query("sans-serif:lang=zh-cn:weight=regular", kChineseSample);
+}
 
-std::vector<FontCandidate> interface_symbol_candidates() { return fc_query("DejaVu Sans"); }
+std::vector<FontCandidate> interface_symbol_candidates() {
+  constexpr char32_t kReturnArrow = 0x21A9;  // ↩, missing from the CJK faces
+  return fc_query("DejaVu Sans", kReturnArrow);
+}
 
 }  // namespace vantrel::platform

@@ -17,13 +17,14 @@ std::filesystem::path settings_folder() {
 }
 
 std::vector<FontCandidate> lettering_fallback_candidates(FallbackScript script) {
+  // Face 0 of each file, collections included.
   switch (script) {
     case FallbackScript::Chinese:
       return {{"C:\\Windows\\Fonts\\msyhbd.ttc", 0}, {"C:\\Windows\\Fonts\\msyh.ttc", 0},
-              {"C:\\Windows\\Fonts\\simhei.ttf", 0}};
+              {"C:\\Windows\\Fonts\\simhei.ttf", 0}, {"C:\\Windows\\Fonts\\Dengb.ttf", 0},
+              {"C:\\Windows\\Fonts\\Deng.ttf", 0},   {"C:\\Windows\\Fonts\\simsun.ttc", 0}};
     case FallbackScript::Japanese:
-      return {{"C:\\Windows\\Fonts\\YuGothB.ttc", 0}, {"C:\\Windows\\Fonts\\meiryob.ttc", 0},
-              {"C:\\Windows\\Fonts\\msgothic.ttc", 0}};
+      return {{"C:\\Windows\\Fonts\\YuGothB.ttc", 0}, {"C:\\Windows\\Fonts\\meiryob.ttc", 0}};
     case FallbackScript::Korean:
       return {{"C:\\Windows\\Fonts\\malgunbd.ttf", 0}, {"C:\\Windows\\Fonts\\malgun.ttf", 0}};
   }

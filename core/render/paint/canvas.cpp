@@ -1,0 +1,263 @@
+#include "render/paint/canvas.h"
+
+#include <cairo.h>
+
+#include <cmath>
+
+#include "util/numeric.h"
+
+namespace vantrel {
+
+namespace {
+
+// Chosen range of scales for drawing a pixmap: pixman holds the inverse matrix in
+// 16.16 fixed point, so shrinking by more than about 1/32768 cannot be represented.
+constexpr double kMinImageScale = 1.0 / 16384.0;
+constexpr double kMaxImageScale = 1.0e6;
+
+cairo_matrix_t to_cairo(const Transform& t) { return cairo_matrix_t{t.xx, t.yx, t.xy, t.yy, t.x0, t.y0}; }
+
+void set_source(cairo_t* cr, Rgba8 c) {
+  cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
+}
+
+void emit_path(cairo_t* cr, const Path& path) {
+  cairo_new_path(cr);
+  const auto pts = path.points();
+  std::size_t i = 0;
+  for (PathVerb verb : path.verbs()) {
+    switch (verb) {
+      case PathVerb::Move:
+        cairo_move_to(cr, pts[i].x, pts[i].y);
+        i += 1;
+        break;
+      case PathVerb::Line:
+        cairo_line_to(cr, pts[i].x, pts[i].y);
+        i += 1;
+        break;
+      case PathVerb::Cubic:
+        cairo_curve_to(cr, pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, pts[i + 2].x, pts[i + 2].y);
+        i += 3;
+        break;
+      case PathVerb::Close:
+        cairo_close_path(cr);
+        break;
+    }
+  }
+}
+
+bool corners_in_range(const Transform& t, double l, double top, double r, double b) {
+  const PathPoint corners[4] = {t.map(l, top), t.map(r, top), t.map(r, b), t.map(l, b)};
+  for (const PathPoint& p : corners)
+    if (!(std::fabs(p.x) <= kMaxDeviceCoordinate) || !(std::fabs(p.y) <= kMaxDeviceCoordinate)) return false;
+  return true;
+}
+
+}  // namespace
+
+Canvas::Canvas(Pixmap& target) : target_(target) {
+  cr_ = cairo_create(target_.cairo_surface());
+  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+  cairo_set_antialias(cr_, CAIRO_ANTIALIAS_DEFAULT);
+}
+
+Canvas::~Canvas() {
+  cairo_destroy(cr_);
+  target_.mark_dirty();
+}
+
+bool Canvas::ok() const { return cairo_status(cr_) == CAIRO_STATUS_SUCCESS; }
+
+void Canvas::recover() {
+  if (ok()) return;
+  cairo_destroy(cr_);
+  cr_ = cairo_create(target_.cairo_surface());
+  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+  apply_clips();
+  apply_transform();
+}
+
+void Canvas::apply_transform() {
+  if (!state_.usable) return;
+  const cairo_matrix_t m = to_cairo(state_.transform);
+  cairo_set_matrix(cr_, &m);
+}
+
+void Canvas::apply_clips() {
+  cairo_reset_clip(cr_);
+  cairo_identity_matrix(cr_);
+  for (const auto& clip : state_.clips) {
+    emit_path(cr_, *clip);
+    cairo_clip(cr_);
+  }
+  cairo_new_path(cr_);
+  apply_transform();
+}
+
+void Canvas::set_transform(const Transform& t) {
+  state_.transform = t;
+  state_.usable = t.is_invertible();
+  apply_transform();
+}
+
+void Canvas::save() { saved_.push_back(state_); }
+
+void Canvas::restore() {
+  if (saved_.empty()) return;
+  const bool clips_changed = saved_.back().clips.size() != state_.clips.size();
+  state_ = std::move(saved_.back());
+  saved_.pop_back();
+  if (clips_changed) apply_clips();
+  apply_transform();
+}
+
+bool Canvas::device_bounds_in_range(const Path& path) const {
+  const PathBounds& b = path.bounds();
+  return corners_in_range(state_.transform, b.left, b.top, b.right, b.bottom);
+}
+
+bool Canvas::apply_path(const Path& path) {
+  if (!drawable() || !device_bounds_in_range(path)) return false;
+  emit_path(cr_, path);
+  return true;
+}
+
+void Canvas::clip(const Path& path) {
+  if (state_.clipped_out) return;
+  if (!state_.usable || !device_bounds_in_range(path)) {
+    clip_everything();
+    return;
+  }
+  auto device = path.transformed(state_.transform);
+  if (!device) {
+    clip_everything();
+    return;
+  }
+  state_.clips.push_back(std::make_shared<const Path>(std::move(*device)));
+  cairo_identity_matrix(cr_);
+  emit_path(cr_, *state_.clips.back());
+  cairo_clip(cr_);
+  apply_transform();
+  recover();
+}
+
+void Canvas::clip_everything() { state_.clipped_out = true; }
+
+void Canvas::fill(const Path& path, Rgba8 color) {
+  if (color.a == 0 || !apply_path(path)) return;
+  set_source(cr_, color);
+  cairo_fill(cr_);
+  recover();
+}
+
+void Canvas::fill(const Path& path, const LinearGradient& g) {
+  if (!g.is_drawable() || !apply_path(path)) return;
+  cairo_pattern_t* pattern = cairo_pattern_create_linear(g.start.x, g.start.y, g.end.x, g.end.y);
+  const Rgba8 a = g.start_color, b = g.end_color;
+  cairo_pattern_add_color_stop_rgba(pattern, 0.0, a.r / 255.0, a.g / 255.0, a.b / 255.0, a.a / 255.0);
+  cairo_pattern_add_color_stop_rgba(pattern, 1.0, b.r / 255.0, b.g / 255.0, b.b / 255.0, b.a / 255.0);
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  if (cairo_pattern_status(pattern) == CAIRO_STATUS_SUCCESS) {
+    cairo_set_source(cr_, pattern);
+    cairo_fill(cr_);
+  } else {
+    cairo_new_path(cr_);
+  }
+  cairo_pattern_destroy(pattern);
+  recover();
+}
+
+void Canvas::stroke(const Path& path, Rgba8 color, const StrokeParams& params) {
+  if (color.a == 0 || !std::isfinite(params.width) || !(params.width > 0.0)) return;
+  if (!(params.width * state_.transform.max_scale() <= kMaxDeviceCoordinate)) return;
+  if (!apply_path(path)) return;
+  set_source(cr_, color);
+  cairo_set_line_width(cr_, params.width);
+  cairo_set_miter_limit(cr_, std::isfinite(params.miter_limit) && params.miter_limit >= 1.0 ? params.miter_limit : 4.0);
+  switch (params.cap) {
+    case LineCap::Butt: cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT); break;
+    case LineCap::Round: cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND); break;
+    case LineCap::Square: cairo_set_line_cap(cr_, CAIRO_LINE_CAP_SQUARE); break;
+  }
+  switch (params.join) {
+    case LineJoin::Miter: cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER); break;
+    case LineJoin::Round: cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND); break;
+    case LineJoin::Bevel: cairo_set_line_join(cr_, CAIRO_LINE_JOIN_BEVEL); break;
+  }
+  bool dashed = false;
+  if (!params.dashes.empty() && dash_array_valid(params.dashes) && std::isfinite(params.dash_offset)) {
+    double period = 0.0;
+    for (double d : params.dashes) period += d;
+    if (params.dashes.size() % 2 == 1) period *= 2.0;  // an odd array repeats with on and off swapped
+    const double count = path.control_polygon_length() / period;
+    dashed = std::isfinite(count) && count <= kMaxDashCount;
+  }
+  if (dashed)
+    cairo_set_dash(cr_, params.dashes.data(), static_cast<int>(params.dashes.size()), params.dash_offset);
+  else
+    cairo_set_dash(cr_, nullptr, 0, 0.0);
+  cairo_stroke(cr_);
+  cairo_set_dash(cr_, nullptr, 0, 0.0);
+  recover();
+}
+
+void Canvas::draw_pixmap(const Pixmap& image, const Transform& image_to_user, double opacity) {
+  if (!drawable() || image.cairo_surface() == nullptr || image.width() <= 0 || image.height() <= 0) return;
+  const double alpha = nclamp(opacity, 0.0, 1.0);
+  if (alpha <= 0.0) return;
+  const Transform combined = image_to_user.then(state_.transform);
+  if (!combined.is_invertible()) return;
+  const double lo = combined.min_scale(), hi = combined.max_scale();
+  if (!(lo >= kMinImageScale) || !(hi <= kMaxImageScale)) return;
+  if (!corners_in_range(combined, 0.0, 0.0, image.width(), image.height())) return;
+  image.flush();
+  const cairo_matrix_t m = to_cairo(combined);
+  cairo_set_matrix(cr_, &m);
+  cairo_set_source_surface(cr_, image.cairo_surface(), 0.0, 0.0);
+  cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
+  cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_NONE);
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, 0.0, 0.0, image.width(), image.height());
+  if (alpha >= 1.0) {
+    cairo_fill(cr_);
+  } else {
+    cairo_clip(cr_);
+    cairo_paint_with_alpha(cr_, alpha);
+    apply_clips();
+  }
+  cairo_set_source_rgba(cr_, 0, 0, 0, 1);  // drop the reference to the image
+  apply_transform();
+  recover();
+}
+
+void Canvas::fill_coverage(const CoverageMask& mask, int left, int top, Rgba8 color) {
+  if (state_.clipped_out || color.a == 0 || mask.width <= 0 || mask.height <= 0) return;
+  if (mask.width > 32767 || mask.height > 32767) return;
+  if (mask.alpha.size() < static_cast<std::size_t>(mask.width) * static_cast<std::size_t>(mask.height)) return;
+  if (std::abs(static_cast<double>(left)) > kMaxDeviceCoordinate ||
+      std::abs(static_cast<double>(top)) > kMaxDeviceCoordinate)
+    return;
+  cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, mask.width, mask.height);
+  if (cairo_surface_status(a8) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(a8);
+    return;
+  }
+  cairo_surface_flush(a8);
+  unsigned char* data = cairo_image_surface_get_data(a8);
+  const int stride = cairo_image_surface_get_stride(a8);
+  for (int y = 0; y < mask.height; ++y)
+    for (int x = 0; x < mask.width; ++x)
+      data[static_cast<std::size_t>(y) * stride + x] =
+          mask.alpha[static_cast<std::size_t>(y) * mask.width + static_cast<std::size_t>(x)];
+  cairo_surface_mark_dirty(a8);
+  cairo_identity_matrix(cr_);
+  set_source(cr_, color);
+  cairo_mask_surface(cr_, a8, left, top);
+  cairo_surface_destroy(a8);
+  apply_transform();
+  recover();
+}
+
+}  // namespace vantrel

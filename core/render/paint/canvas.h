@@ -1,0 +1,111 @@
+// Canvas: the drawing context over one Pixmap (a cairo context behind a wall that
+// keeps NaN, bad matrices, bad dashes and out-of-range coordinates away from cairo,
+// whose errors are sticky). Anti-aliased, source-over, non-zero winding throughout.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "render/paint/paint.h"
+#include "render/paint/path.h"
+#include "render/paint/pixmap.h"
+#include "render/paint/transform.h"
+
+struct _cairo;
+
+namespace vantrel {
+
+// An 8-bit coverage (alpha) grid in device pixels, row-major, `width` values a row.
+struct CoverageMask {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> alpha;  // width × height values, 0 = none, 255 = full
+};
+
+// Chosen limits that bound the rasterizer's work: paths whose device-space bounds
+// leave ±kMaxDeviceCoordinate pixels are left out (cairo's fixed-point range is
+// about ±8.3 million), and a dash array that would need more than kMaxDashCount
+// dashes along the path is refused, which strokes the line solid.
+inline constexpr double kMaxDeviceCoordinate = 4.0e6;
+inline constexpr double kMaxDashCount = 200000.0;
+
+// Usage, for an element drawn in page points at s pixels per point, rotated about
+// its centre (cx, cy):
+//   Canvas canvas(pixmap);
+//   canvas.set_transform(Transform::rotate_about(deg, cx, cy).then(Transform::scale(s)));
+//   canvas.fill(body, color_at_opacity(fill, opacity));
+//   canvas.save(); canvas.clip(body); canvas.draw_pixmap(photo, place, 1.0); canvas.restore();
+//
+// Every drawing call either draws or silently draws nothing; none fails, and the
+// Canvas never leaves cairo in an error state (ok() stays true).
+class Canvas {
+ public:
+  explicit Canvas(Pixmap& target);
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  Pixmap& target() { return target_; }
+
+  // ---- State ----
+  // The user-to-device transform for later calls. A matrix that is not finite or
+  // not invertible is kept as "unusable": drawing calls then draw nothing until a
+  // usable transform is set or a saved state restored.
+  void set_transform(const Transform& t);
+  const Transform& transform() const { return state_.transform; }
+  // Push / pop transform and clip. restore() without a matching save() does nothing.
+  void save();
+  void restore();
+
+  // Intersect the clip with the path's inside (non-zero winding, anti-aliased) under
+  // the current transform. A path that cannot be used (unusable transform, out of
+  // range) clips everything away: the caller asked for a clip it could not get.
+  void clip(const Path& path);
+  void clip_everything();
+
+  // ---- Painting under the current transform (colours straight alpha, final alpha) ----
+  void fill(const Path& path, Rgba8 color);
+  // Falls back to nothing when the gradient is not drawable; callers that want the
+  // solid colour instead check LinearGradient::is_drawable first.
+  void fill(const Path& path, const LinearGradient& gradient);
+  // Refused dash arrays (invalid, or too many dashes) stroke solid; a width that is
+  // not finite and positive, or too wide on the device, strokes nothing.
+  void stroke(const Path& path, Rgba8 color, const StrokeParams& params);
+
+  // Draws a premultiplied pixmap: image pixel (i, j) goes to image_to_user(i, j),
+  // then through the current transform. Bilinear filtering, no edge extension,
+  // source-over at `opacity` (0..1). Nothing when the combined matrix is unusable or
+  // stretches beyond the chosen range 1e-6 to 1e6.
+  void draw_pixmap(const Pixmap& image, const Transform& image_to_user, double opacity = 1.0);
+
+  // Composites a straight colour through a coverage mask placed at device pixel
+  // (left, top), ignoring the current transform but honouring the clip.
+  void fill_coverage(const CoverageMask& mask, int left, int top, Rgba8 color);
+
+  // True while cairo reports no error (kept true by the checks above).
+  bool ok() const;
+
+ private:
+  // The whole drawing state lives here, not in cairo's save stack, so that a
+  // context can be rebuilt if cairo ever reports an error.
+  struct State {
+    Transform transform;
+    bool usable = true;
+    bool clipped_out = false;                          // clip_everything() or a refused clip
+    std::vector<std::shared_ptr<const Path>> clips;    // device-space clip paths, in order
+  };
+  bool apply_path(const Path& path);  // false when the path may not reach cairo
+  void apply_transform();
+  void apply_clips();
+  bool device_bounds_in_range(const Path& path) const;
+  bool drawable() const { return state_.usable && !state_.clipped_out; }
+  void recover();  // rebuilds the cairo context after an error, state re-applied
+
+  Pixmap& target_;
+  _cairo* cr_ = nullptr;
+  State state_;
+  std::vector<State> saved_;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,119 @@
+#include "render/paint/pixmap.h"
+
+#include <cairo.h>
+
+#include <cstring>
+#include <limits>
+#include <utility>
+
+namespace vantrel {
+
+namespace {
+constexpr int kMaxSide = 32767;  // cairo's own limit per side
+const char* const kAllocFailed = "Pixmap alloc failed";
+}  // namespace
+
+Pixmap::Pixmap(cairo_surface_t* surface, int width, int height, int stride)
+    : surface_(surface), width_(width), height_(height), stride_(stride) {}
+
+Result<Pixmap> Pixmap::create(int width, int height) {
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return make_error(kAllocFailed);
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+  if (stride <= 0) return make_error(kAllocFailed);
+  // pixman refuses a buffer of 2^31 bytes or more.
+  if (static_cast<std::int64_t>(stride) * height > std::numeric_limits<std::int32_t>::max())
+    return make_error(kAllocFailed);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || cairo_image_surface_get_data(surface) == nullptr) {
+    cairo_surface_destroy(surface);
+    return make_error(kAllocFailed);
+  }
+  return Pixmap(surface, width, height, cairo_image_surface_get_stride(surface));
+}
+
+std::optional<Pixmap> Pixmap::from_straight_rgba(const RgbaBitmap& bitmap) {
+  if (bitmap.empty() || bitmap.width > kMaxSide || bitmap.height > kMaxSide) return std::nullopt;
+  if (bitmap.pixels.size() < static_cast<std::uint64_t>(bitmap.width) * bitmap.height * 4) return std::nullopt;
+  auto made = create(static_cast<int>(bitmap.width), static_cast<int>(bitmap.height));
+  if (!made) return std::nullopt;
+  Pixmap pm = std::move(made).value();
+  pm.flush();
+  for (std::uint32_t y = 0; y < bitmap.height; ++y) {
+    const std::uint8_t* src = bitmap.row(y);
+    auto* dst = reinterpret_cast<std::uint32_t*>(pm.data() + static_cast<std::size_t>(y) * pm.stride_);
+    for (std::uint32_t x = 0; x < bitmap.width; ++x, src += 4) {
+      const unsigned a = src[3];
+      const Rgba8 p{static_cast<std::uint8_t>(src[0] * a / 255), static_cast<std::uint8_t>(src[1] * a / 255),
+                    static_cast<std::uint8_t>(src[2] * a / 255), static_cast<std::uint8_t>(a)};
+      dst[x] = pack(p);
+    }
+  }
+  pm.mark_dirty();
+  return pm;
+}
+
+Pixmap::Pixmap(Pixmap&& other) noexcept
+    : surface_(std::exchange(other.surface_, nullptr)),
+      width_(std::exchange(other.width_, 0)),
+      height_(std::exchange(other.height_, 0)),
+      stride_(std::exchange(other.stride_, 0)) {}
+
+Pixmap& Pixmap::operator=(Pixmap&& other) noexcept {
+  if (this != &other) {
+    if (surface_) cairo_surface_destroy(surface_);
+    surface_ = std::exchange(other.surface_, nullptr);
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
+    stride_ = std::exchange(other.stride_, 0);
+  }
+  return *this;
+}
+
+Pixmap::~Pixmap() {
+  if (surface_) cairo_surface_destroy(surface_);
+}
+
+std::uint8_t* Pixmap::data() { return surface_ ? cairo_image_surface_get_data(surface_) : nullptr; }
+const std::uint8_t* Pixmap::data() const { return surface_ ? cairo_image_surface_get_data(surface_) : nullptr; }
+
+void Pixmap::flush() const {
+  if (surface_) cairo_surface_flush(surface_);
+}
+
+void Pixmap::mark_dirty() {
+  if (surface_) cairo_surface_mark_dirty(surface_);
+}
+
+std::uint32_t Pixmap::pack(Rgba8 p) {
+  return (static_cast<std::uint32_t>(p.a) << 24) | (static_cast<std::uint32_t>(p.r) << 16) |
+         (static_cast<std::uint32_t>(p.g) << 8) | static_cast<std::uint32_t>(p.b);
+}
+
+Rgba8 Pixmap::unpack(std::uint32_t w) {
+  return Rgba8{static_cast<std::uint8_t>(w >> 16), static_cast<std::uint8_t>(w >> 8), static_cast<std::uint8_t>(w),
+               static_cast<std::uint8_t>(w >> 24)};
+}
+
+Rgba8 Pixmap::read_premul(int x, int y) const {
+  std::uint32_t w;
+  std::memcpy(&w, data() + static_cast<std::size_t>(y) * stride_ + static_cast<std::size_t>(x) * 4, 4);
+  return unpack(w);
+}
+
+void Pixmap::write_premul(int x, int y, Rgba8 p) {
+  const std::uint32_t w = pack(p);
+  std::memcpy(data() + static_cast<std::size_t>(y) * stride_ + static_cast<std::size_t>(x) * 4, &w, 4);
+}
+
+void Pixmap::fill_premul(Rgba8 p) {
+  if (!surface_) return;
+  flush();
+  const std::uint32_t w = pack(p);
+  for (int y = 0; y < height_; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(data() + static_cast<std::size_t>(y) * stride_);
+    for (int x = 0; x < width_; ++x) row[x] = w;
+  }
+  mark_dirty();
+}
+
+}  // namespace vantrel
