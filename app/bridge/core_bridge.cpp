@@ -8,16 +8,31 @@
 #include <fstream>
 
 #include "model/color.h"
+#include "render/text/font_set.h"
 #include "util/numeric.h"
 
 namespace vantrel::bridge {
 
 // ---- Fonts ------------------------------------------------------------------
-// Placeholder until the font set is in the tree: holds no faces.
-struct FontHolder {};
+// The renderer's font set; absent only when an embedded face failed to parse.
+struct FontHolder {
+  std::optional<FontSet> set;
+};
 
-Fonts load_fonts() { return std::make_shared<FontHolder>(); }
-Fonts clone_for_thread(const Fonts& fonts) { return fonts ? std::make_shared<FontHolder>(*fonts) : load_fonts(); }
+Fonts load_fonts() {
+  auto holder = std::make_shared<FontHolder>();
+  Result<FontSet> loaded = load_font_set();
+  if (loaded.ok()) holder->set = std::move(loaded.value());
+  return holder;
+}
+
+// The set's faces are shared read-only; each thread draws through FreeType faces of its own.
+Fonts clone_for_thread(const Fonts& fonts) {
+  if (!fonts) return load_fonts();
+  auto holder = std::make_shared<FontHolder>();
+  if (fonts->set) holder->set = fonts->set->clone();
+  return holder;
+}
 
 // ---- Document -----------------------------------------------------------------
 namespace {

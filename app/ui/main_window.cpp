@@ -1,0 +1,183 @@
+#include "app/ui/main_window.h"
+
+#include <algorithm>
+
+#include <imgui.h>
+
+#include "app/commands/layout_commands.h"
+#include "app/ui/panels/panels.h"
+#include "app/ui/windows/windows.h"
+
+namespace vantrel::ui {
+
+namespace {
+
+constexpr float kTopBarHeight = 50.0f;
+constexpr float kBannerHeight = 34.0f;
+constexpr float kStatusBarHeight = 28.0f;
+constexpr float kShelfHeight = 58.0f;
+constexpr float kPagesMin = 180.0f, kPagesMax = 260.0f;
+constexpr float kInspectorMin = 276.0f, kInspectorMax = 340.0f;
+constexpr float kSplitterWidth = 6.0f;
+
+constexpr ImGuiWindowFlags kPanelFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove |
+                                         ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoSavedSettings |
+                                         ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoCollapse |
+                                         ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
+
+// Opens a fixed panel window over `region`; the body runs between begin and end.
+template <class Body>
+void panel(const char* id, const PanelRegion& region, Body&& body, bool padded = true) {
+  ImGui::SetNextWindowPos(region.min);
+  ImGui::SetNextWindowSize(ImVec2(region.width(), region.height()));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+  if (!padded) ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  if (ImGui::Begin(id, nullptr, kPanelFlags)) body();
+  ImGui::End();
+  ImGui::PopStyleVar(padded ? 1 : 2);
+}
+
+// A vertical splitter at x along a side panel's inner edge; returns the drag in pixels.
+float splitter(const char* id, float x, float top, float bottom) {
+  ImGui::SetNextWindowPos(ImVec2(x - kSplitterWidth * 0.5f, top));
+  ImGui::SetNextWindowSize(ImVec2(kSplitterWidth, bottom - top));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0, 0, 0, 0));
+  float delta = 0.0f;
+  if (ImGui::Begin(id, nullptr, kPanelFlags & ~ImGuiWindowFlags_NoBringToFrontOnFocus)) {
+    ImGui::InvisibleButton("##split", ImVec2(kSplitterWidth, bottom - top));
+    if (ImGui::IsItemHovered() || ImGui::IsItemActive()) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
+    if (ImGui::IsItemActive()) delta = ImGui::GetIO().MouseDelta.x;
+  }
+  ImGui::End();
+  ImGui::PopStyleColor();
+  ImGui::PopStyleVar(2);
+  return delta;
+}
+
+void draw_panels(EditorApp& app, bool lang, MainWindowLayout& layout, float scale) {
+  const ImGuiViewport* vp = ImGui::GetMainViewport();
+  ImVec2 lo = vp->WorkPos;
+  ImVec2 hi(vp->WorkPos.x + vp->WorkSize.x, vp->WorkPos.y + vp->WorkSize.y);
+
+  PanelRegion top{lo, ImVec2(hi.x, lo.y + kTopBarHeight * scale)};
+  panel("##top_bar", top, [&] { top_bar_panel(app, lang, top.width() < kNarrowTopBarWidth * scale); });
+  float y = top.max.y;
+  if (app.recovery_available) {
+    PanelRegion banner{ImVec2(lo.x, y), ImVec2(hi.x, y + kBannerHeight * scale)};
+    panel("##draft_banner", banner, [&] { draft_banner_panel(app, lang); });
+    y = banner.max.y;
+  }
+  layout.pages_width = std::clamp(layout.pages_width, kPagesMin, kPagesMax);
+  layout.inspector_width = std::clamp(layout.inspector_width, kInspectorMin, kInspectorMax);
+  PanelRegion pages{ImVec2(lo.x, y), ImVec2(lo.x + layout.pages_width * scale, hi.y)};
+  panel("##pages", pages, [&] { show_pages_panel(lang, app, pages); });
+  PanelRegion inspector{ImVec2(hi.x - layout.inspector_width * scale, y), hi};
+  panel("##inspector", inspector, [&] { show_inspector_panel(app, inspector); });
+  float bottom = hi.y;
+  PanelRegion status{ImVec2(pages.max.x, bottom - kStatusBarHeight * scale), ImVec2(inspector.min.x, bottom)};
+  panel("##status_bar", status, [&] { status_bar_panel(app, lang); });
+  bottom = status.min.y;
+  if (app.show_shelf) {
+    PanelRegion shelf{ImVec2(pages.max.x, bottom - kShelfHeight * scale), ImVec2(inspector.min.x, bottom)};
+    panel("##shelf", shelf, [&] { shelf_panel(app, lang); });
+    bottom = shelf.min.y;
+  }
+  PanelRegion canvas{ImVec2(pages.max.x, y), ImVec2(inspector.min.x, bottom)};
+  panel("##canvas", canvas, [&] { show_canvas(app, canvas); }, false);
+
+  layout.pages_width += splitter("##pages_split", pages.max.x, y, hi.y) / scale;
+  layout.inspector_width -= splitter("##inspector_split", inspector.min.x, y, hi.y) / scale;
+}
+
+// A dialog window centred on the screen; `open` is the flag's local copy (null: no close button).
+template <class Body>
+void dialog(const char* title, bool* open, ImVec2 first_size, bool resizable, Body&& body) {
+  const ImGuiViewport* vp = ImGui::GetMainViewport();
+  ImGui::SetNextWindowPos(ImVec2(vp->Pos.x + vp->Size.x * 0.5f, vp->Pos.y + vp->Size.y * 0.5f), ImGuiCond_Always,
+                          ImVec2(0.5f, 0.5f));
+  ImGuiWindowFlags flags = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
+  if (resizable) ImGui::SetNextWindowSize(first_size, ImGuiCond_FirstUseEver);
+  else flags |= ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoResize;
+  if (ImGui::Begin(title, open, flags)) body();
+  ImGui::End();
+}
+
+void draw_windows(EditorApp& app, float scale) {
+  if (app.templates_open) {
+    bool open = true;
+    std::optional<TemplateChoice> choice;
+    dialog(template_chooser_title(app.chinese), &open, ImVec2(880 * scale, 560 * scale), true,
+           [&] { choice = template_chooser_window(app, app.chinese); });
+    if (!open) app.templates_open = false;
+    if (choice) {
+      if (choice->kind == TemplateChoice::Kind::Apply) apply_layout_keeping_photos(app, choice->template_id);
+      // "+ Page" arrives with the page commands.
+      app.templates_open = false;
+    }
+  }
+  if (app.assets_open) {
+    bool open = true;
+    dialog(asset_library_title(app.chinese), &open, ImVec2(740 * scale, 520 * scale), true,
+           [&] { asset_library_window(app, app.chinese); });
+    if (!open) app.assets_open = false;
+  }
+  if (app.export_open) {
+    bool open = true;
+    dialog(export_title(app.chinese), &open, ImVec2(0, 0), false, [&] { export_window(app, app.chinese); });
+    if (!open) app.export_open = false;
+  }
+  if (app.whats_new_open) {
+    bool open = true;
+    dialog(whats_new_title(app.chinese), &open, ImVec2(0, 0), false, [&] { whats_new_window(app, app.chinese); });
+    if (!open) app.whats_new_open = false;
+  }
+  if (app.script_open) {
+    bool open = true;
+    dialog(script_title(app.chinese), &open, ImVec2(540 * scale, 0), true, [&] { script_window(app, app.chinese); });
+    if (!open) app.script_open = false;
+  }
+  if (app.pending_action) {
+    PendingAction action = *app.pending_action;
+    std::string message = unsaved_changes_message(action, app.chinese);
+    dialog(unsaved_changes_title(app.chinese), nullptr, ImVec2(0, 0), false,
+           [&] { unsaved_changes_window(app, app.chinese, message, action); });
+  }
+}
+
+}  // namespace
+
+const char* template_chooser_title(bool zh) { return zh ? "分镜模板选择器（84 款）" : "Template Chooser (84 Layouts)"; }
+const char* asset_library_title(bool zh) {
+  return zh ? "内置矢量漫画素材库（55+ 款 SVG）" : "Comic Asset Library (55+ Vector SVGs)";
+}
+const char* export_title(bool zh) { return zh ? "导出漫画出版文件" : "Export Comic"; }
+const char* whats_new_title(bool zh) {
+  return zh ? "Vantrel Windows v1.1.0 更新说明" : "What's New in Vantrel for Windows (v1.1.0)";
+}
+const char* script_title(bool zh) {
+  return zh ? "剧本一键成漫 — 自动分镜排版" : "Script to Comic — Auto-Layout Generator";
+}
+const char* unsaved_changes_title(bool zh) { return zh ? "存在未保存的修改" : "Unsaved Changes"; }
+
+const char* unsaved_changes_message(const PendingAction& action, bool zh) {
+  switch (action.kind) {
+    case PendingAction::Kind::Close:
+      return zh ? "关闭前是否保存当前漫画项目？" : "Do you want to save your comic project before closing?";
+    case PendingAction::Kind::NewProject:
+      return zh ? "新建项目前是否保存当前漫画的修改？" : "Save changes to the current comic before creating a new one?";
+    case PendingAction::Kind::OpenDialog:
+    case PendingAction::Kind::OpenPath:
+      return zh ? "打开其他文件前是否保存当前漫画的修改？"
+                : "Save changes to the current comic before opening another file?";
+  }
+  return "";
+}
+
+void draw_main_window(EditorApp& app, bool frame_chinese, MainWindowLayout& layout, float scale) {
+  draw_panels(app, frame_chinese, layout, scale);
+  draw_windows(app, scale);
+}
+
+}  // namespace vantrel::ui
