@@ -25,6 +25,9 @@ struct ComicBalloonTail {
   double bend = 0.0;                  // curvature, used clamped to -1..1
   std::optional<CanvasPoint> tip;     // unit-frame tip, replaces anchor/length
   std::optional<TailStyle> style;     // absent draws as pointed
+
+  // The tail of "+ Add Tail" and of a new balloon: fresh id, 0.38 / 0.28 / 0.24, curved.
+  static ComicBalloonTail create();
   bool operator==(const ComicBalloonTail&) const = default;
 };
 
@@ -36,6 +39,10 @@ struct ComicArtwork {
   bool shadow = false;
   std::optional<Uuid> nextBalloonId;        // link to a balloon on the same page
   double bridgeBend = 0.0;
+
+  // The artwork given to an element that has none when a command needs one
+  // (oval, "#10131D", no shadow); not the artwork of a new balloon.
+  static ComicArtwork make_default();
   bool operator==(const ComicArtwork&) const = default;
 };
 
@@ -99,6 +106,13 @@ struct ComicElement {
   // Not a JSON key: the placed image's file bytes.
   std::optional<ImageData> imageData;
 
+  // A new element of the kind with its insert defaults, its frame centred on the
+  // point (not clamped: a centre near a corner gives a negative origin).
+  static ComicElement create(ElementKind kind, CanvasPoint centre);
+  // Places a photo: the bytes become the image bytes, the framing resets (scale 1,
+  // offsets 0), mode and filter default when absent, the storage path goes.
+  void set_image(ImageData bytes);
+
   // Deep copy (image bytes shared immutably).
   ComicElement clone() const { return *this; }
   bool operator==(const ComicElement&) const = default;
@@ -119,6 +133,12 @@ struct ComicPage {
   std::optional<double> bleed;
   std::optional<double> safeAreaInset;
 
+  // A blank US Letter page named "Page {number}".
+  static ComicPage create(std::uint64_t number);
+  // Fresh ids for the page and its elements (for a duplicated page); balloon
+  // links follow their balloon or are cleared, storage paths are dropped.
+  void regenerate_ids();
+
   ComicPage clone() const { return *this; }
   bool operator==(const ComicPage&) const = default;
 };
@@ -131,6 +151,9 @@ struct ComicProject {
   UtcTimestamp createdAt;
   UtcTimestamp modifiedAt;
   std::vector<ComicPage> pages;
+
+  // Sets modifiedAt to the current UTC time.
+  void touch();
 
   ComicProject clone() const { return *this; }
   bool operator==(const ComicProject&) const = default;

@@ -1,0 +1,183 @@
+// open_project: a project folder, a project archive, a CBZ comic archive, or a
+// plain JSON document, told apart by the path's type and the first bytes.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <unordered_map>
+
+#include "model/document_json.h"
+#include "model/document_ops.h"
+#include "project/folder_files.h"
+#include "project/project_file.h"
+#include "project/utf8_check.h"
+
+namespace vantrel {
+namespace {
+
+constexpr std::string_view kDocumentEntry = "document.json";
+constexpr std::string_view kRecoveryEntry = "Recovery/document.json";
+constexpr std::string_view kAssetsPrefix = "Assets/";
+
+// CBZ comic archives open as pages, one per image; the importer plugs in here.
+Result<ComicProject> open_comic_archive(const std::filesystem::path& path) {
+  (void)path;
+  return make_error("Invalid CBZ archive: CBZ import is not available in this build");
+}
+
+std::string_view after_last_slash(std::string_view path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string_view as_text(const std::vector<std::uint8_t>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+OpenedProject finish(ComicProject project, ProjectSource source) {
+  make_element_ids_unique(project);
+  OpenedProject opened;
+  opened.source = source;
+  opened.is_save_target = source == ProjectSource::Archive;
+  for (const ComicPage& page : project.pages)
+    for (const ComicElement& e : page.elements)
+      if (e.imageStoragePath && !e.imageData) ++opened.unread_photos;
+  opened.project = std::move(project);
+  return opened;
+}
+
+Result<OpenedProject> open_folder(const std::filesystem::path& folder, const ProjectReadLimits& limits) {
+  auto bytes = read_regular_file_capped(folder / std::string(kDocumentEntry), limits.document_bytes);
+  if (!bytes) bytes = read_regular_file_capped(folder / std::string(kRecoveryEntry), limits.document_bytes);
+  if (!bytes) return make_error("Missing document.json: " + bytes.error());
+  // A copy that was read but does not parse is an error; the recovery copy is not tried for it.
+  auto project = read_document_json(as_text(*bytes));
+  if (!project) return make_error("Corrupt document.json: " + project.error());
+  for (ComicPage& page : project->pages)
+    for (ComicElement& e : page.elements) {
+      if (!e.imageStoragePath) continue;
+      // Folders are read by the full relative path, kept inside the folder.
+      auto file = resolve_inside_folder(folder, *e.imageStoragePath);
+      if (!file) continue;
+      auto photo = read_regular_file_capped(*file, limits.photo_bytes);
+      if (photo) e.imageData = ImageData(std::move(*photo));
+    }
+  return finish(std::move(*project), ProjectSource::Folder);
+}
+
+Result<OpenedProject> open_plain_json(const std::filesystem::path& path, const ProjectReadLimits& limits) {
+  auto bytes = read_regular_file_capped(path, limits.document_bytes);
+  if (!bytes) return make_error("Read error: " + bytes.error());
+  auto project = read_document_json(as_text(*bytes));
+  if (!project) return make_error("Invalid document JSON: " + project.error());
+  return finish(std::move(*project), ProjectSource::PlainJson);
+}
+
+}  // namespace
+
+bool has_cbz_extension(const std::filesystem::path& path) {
+  std::string ext = path.extension().native();
+  if (ext.size() != 4) return false;
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  return ext == ".cbz";
+}
+
+bool looks_like_zip(std::string_view first_bytes) {
+  return first_bytes.size() >= 2 && first_bytes[0] == 'P' && first_bytes[1] == 'K';
+}
+
+Result<std::string> read_archive_entry(const ZipReader& archive, std::string_view name, std::uint64_t limit,
+                                       std::uint64_t* budget) {
+  const std::string shown(name);
+  auto index = archive.find(name);
+  if (!index) return make_error("Missing " + shown + ": " + index.error());
+  ZipReader::EntryRead read = archive.read(*index, limit, budget);
+  if (read.failure == ZipReader::EntryRead::Failure::Open) return make_error("Missing " + shown + ": " + read.message);
+  if (read.failure == ZipReader::EntryRead::Failure::Read)
+    return make_error("Read " + shown + " error: " + read.message);
+  if (!is_valid_utf8(as_text(read.bytes))) return make_error("Read " + shown + " error: text is not valid UTF-8");
+  return std::string(as_text(read.bytes));
+}
+
+Result<OpenedProject> open_project_archive(const ZipReader& archive, const ProjectReadLimits& limits) {
+  std::uint64_t budget = std::max(limits.archive_budget_floor,
+                                  archive.archive_size() > UINT64_MAX / std::max<std::uint64_t>(limits.archive_budget_ratio, 1)
+                                      ? UINT64_MAX
+                                      : archive.archive_size() * limits.archive_budget_ratio);
+  auto text = read_archive_entry(archive, kDocumentEntry, limits.document_bytes, &budget);
+  if (!text) text = read_archive_entry(archive, kRecoveryEntry, limits.document_bytes, &budget);
+  if (!text) return make_error(text.error());  // the recovery copy's message; the first is dropped
+  auto project = read_document_json(*text);
+  if (!project) return make_error("Corrupt document.json: " + project.error());
+  text = std::string();  // the JSON text is not needed past here
+
+  // Asset entries by the last part of their name; a later entry wins. Entries
+  // are read only when an element names their key, newest first, which gives
+  // the same photos as reading them all.
+  std::unordered_map<std::string, std::vector<std::size_t>> candidates;
+  for (std::size_t i = 0; i < archive.entry_count(); ++i) {
+    auto name = archive.raw_name(i);
+    if (!name || name->size() < kAssetsPrefix.size() || !name->starts_with(kAssetsPrefix)) continue;
+    if (name->back() == '/' || name->back() == '\\') continue;
+    candidates[std::string(after_last_slash(*name))].push_back(i);
+  }
+  std::unordered_map<std::string, std::optional<ImageData>> loaded;
+  for (ComicPage& page : project->pages)
+    for (ComicElement& e : page.elements) {
+      if (!e.imageStoragePath) continue;
+      const std::string key(after_last_slash(*e.imageStoragePath));
+      auto [slot, fresh] = loaded.try_emplace(key);
+      if (fresh) {
+        auto it = candidates.find(key);
+        if (it != candidates.end())
+          for (auto index = it->second.rbegin(); index != it->second.rend(); ++index) {
+            ZipReader::EntryRead read = archive.read(*index, limits.photo_bytes, &budget);
+            if (read.failure != ZipReader::EntryRead::Failure::None) continue;
+            slot->second = ImageData(std::move(read.bytes));
+            break;
+          }
+      }
+      // Several elements may name one entry; they share its (immutable) bytes.
+      if (slot->second) e.imageData = *slot->second;
+    }
+  return finish(std::move(*project), ProjectSource::Archive);
+}
+
+Result<OpenedProject> open_project(const std::filesystem::path& path, const ProjectReadLimits& limits) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return open_folder(path, limits);
+
+  // One read of up to four bytes decides between an archive and plain JSON.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return make_error("Cannot open project: " + system_error_text(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    int error = errno;
+    ::close(fd);
+    return make_error("Cannot open project: " + (error ? system_error_text(error) : std::string("not a regular file")));
+  }
+  char head[4];
+  ssize_t n = ::read(fd, head, sizeof head);
+  ::close(fd);
+  const bool zip = n > 0 && looks_like_zip(std::string_view(head, static_cast<std::size_t>(n)));
+
+  if (zip && has_cbz_extension(path)) {
+    auto imported = open_comic_archive(path);
+    if (!imported) return make_error(imported.error());
+    OpenedProject opened;
+    opened.project = std::move(*imported);
+    opened.source = ProjectSource::ComicArchive;
+    return opened;
+  }
+  if (zip) {
+    auto archive = ZipReader::open_file(path, {"Cannot open zip: ", "Invalid zip archive: "});
+    if (!archive) return make_error(archive.error());
+    return open_project_archive(*archive, limits);
+  }
+  return open_plain_json(path, limits);
+}
+
+}  // namespace vantrel

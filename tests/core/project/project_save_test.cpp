@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+#include "model/document_json.h"
+#include "model/sample_project.h"
+#include "project/project_file.h"
+#include "project_test_fixtures.h"
+#include "support/test_support.h"
+
+namespace vantrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One central-directory record, read from the raw archive bytes.
+struct CentralEntry {
+  std::string name;
+  std::uint16_t made_by, method, dos_time, dos_date, extra_len, comment_len;
+  std::uint32_t external_attributes;
+};
+
+std::uint16_t u16(const std::string& b, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<std::uint8_t>(b[at]) | (static_cast<std::uint8_t>(b[at + 1]) << 8));
+}
+std::uint32_t u32(const std::string& b, std::size_t at) { return u16(b, at) | (std::uint32_t{u16(b, at + 2)} << 16); }
+
+std::vector<CentralEntry> central_directory(const std::string& zip, std::uint16_t* archive_comment_len) {
+  std::size_t eocd = zip.rfind(std::string("PK\x05\x06", 4));
+  EXPECT_NE(eocd, std::string::npos);
+  *archive_comment_len = u16(zip, eocd + 20);
+  std::size_t at = u32(zip, eocd + 16);
+  std::vector<CentralEntry> out;
+  for (std::uint16_t i = 0; i < u16(zip, eocd + 10); ++i) {
+    EXPECT_EQ(zip.compare(at, 4, std::string("PK\x01\x02", 4)), 0);
+    CentralEntry e{};
+    e.made_by = u16(zip, at + 4);
+    e.method = u16(zip, at + 10);
+    e.dos_time = u16(zip, at + 12);
+    e.dos_date = u16(zip, at + 14);
+    std::uint16_t name_len = u16(zip, at + 28);
+    e.extra_len = u16(zip, at + 30);
+    e.comment_len = u16(zip, at + 32);
+    e.external_attributes = u32(zip, at + 38);
+    e.name = zip.substr(at + 46, name_len);
+    out.push_back(e);
+    at += 46 + name_len + e.extra_len + e.comment_len;
+  }
+  return out;
+}
+
+std::vector<std::string> folder_listing(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(SaveProject, ArchiveHoldsTheEntriesInOrderWithFixedMethodTimeAndAttributes) {
+  fs::path dir = test::scratch_dir("save-layout");
+  ComicProject project = create_sample_project();
+  project.formatVersion = 7;
+  const ComicProject before = project;
+  ASSERT_TRUE(save_project(project, dir / "sample.vantrel"));
+  EXPECT_EQ(project, before);  // the caller's project is not changed
+
+  const std::string zip = test::read_file(dir / "sample.vantrel");
+  test::save_corpus("project_archive", "sample", zip);
+  std::uint16_t archive_comment = 1;
+  auto entries = central_directory(zip, &archive_comment);
+  EXPECT_EQ(archive_comment, 0);
+  std::vector<std::string> names;
+  for (const auto& e : entries) names.push_back(e.name);
+  std::vector<std::string> expected = {"document.json", "Recovery/document.json"};
+  for (int i = 0; i < 4; ++i) expected.push_back("Assets/" + project.pages[0].elements[static_cast<std::size_t>(i)].id.to_string() + ".image");
+  EXPECT_EQ(names, expected);
+  for (const auto& e : entries) {
+    SCOPED_TRACE(e.name);
+    EXPECT_EQ(e.method, 8);  // deflate, the incompressible WebP files included
+    EXPECT_EQ(e.dos_time, 0);
+    EXPECT_EQ(e.dos_date, 0x21);  // 1980-01-01
+    EXPECT_EQ(e.made_by >> 8, 3);  // Unix attributes
+    EXPECT_EQ(e.external_attributes >> 16, 0100644u);
+    EXPECT_EQ(e.extra_len, 0);
+    EXPECT_EQ(e.comment_len, 0);
+  }
+
+  // Both JSON copies are the document of the saved copy, byte for byte.
+  auto archive = ZipReader::open_file(dir / "sample.vantrel", {"", ""});
+  ASSERT_TRUE(archive);
+  auto doc = read_archive_entry(*archive, "document.json");
+  auto recovery = read_archive_entry(*archive, "Recovery/document.json");
+  ASSERT_TRUE(doc && recovery);
+  EXPECT_EQ(*doc, *recovery);
+  ComicProject saved = test::with_asset_paths(project);
+  saved.formatVersion = 2;
+  EXPECT_EQ(*doc, write_document_json(saved));
+  EXPECT_EQ(folder_listing(dir), std::vector<std::string>{"sample.vantrel"});
+}
+
+TEST(SaveProject, SaveThenOpenGivesTheSameProjectPhotosIncluded) {
+  fs::path dir = test::scratch_dir("save-roundtrip");
+  ComicProject project = test::two_page_project();
+  // A second element holding the same (shared) bytes still gets its own entry.
+  ComicElement copy = ComicElement::create(ElementKind::Sticker, {10, 10});
+  copy.imageData = project.pages[0].elements[0].imageData;
+  project.pages[1].elements.push_back(copy);
+  fs::path target = dir / "new" / "folders" / "two.vantrel";  // folders are created
+  ASSERT_TRUE(save_project(project, target));
+  auto opened = open_project(target);
+  ASSERT_TRUE(opened) << opened.error();
+  EXPECT_EQ(opened->project, test::with_asset_paths(project));
+  EXPECT_EQ(opened->source, ProjectSource::Archive);
+  EXPECT_TRUE(opened->is_save_target);
+  EXPECT_EQ(opened->unread_photos, 0);
+
+  // Saving over the existing file replaces it.
+  project.title = "Renamed";
+  ASSERT_TRUE(save_project(project, target));
+  EXPECT_EQ(open_project(target)->project.title, "Renamed");
+}
+
+TEST(SaveProject, StoragePathsOfElementsWithoutBytesAreKept) {
+  fs::path dir = test::scratch_dir("save-paths");
+  ComicProject project = test::two_page_project();
+  ComicElement lost = ComicElement::create(ElementKind::Panel, {});
+  lost.imageStoragePath = "Assets/unreadable.image";  // a photo that could not be read on open
+  project.pages[0].elements.push_back(lost);
+  project.pages[0].elements[0].imageStoragePath = "photos/old-name.png";  // renamed on save
+  ASSERT_TRUE(save_project(project, dir / "p.vantrel"));
+  auto opened = open_project(dir / "p.vantrel");
+  ASSERT_TRUE(opened);
+  const auto& el = opened->project.pages[0].elements;
+  EXPECT_EQ(el[0].imageStoragePath, "Assets/" + el[0].id.to_string() + ".image");
+  EXPECT_FALSE(el[1].imageStoragePath);
+  EXPECT_EQ(el[2].imageStoragePath, "Assets/unreadable.image");
+  EXPECT_FALSE(el[2].imageData);
+  EXPECT_EQ(opened->unread_photos, 1);
+}
+
+TEST(SaveProject, RefusalsLeaveTheOldFileAndNoTemporaryFile) {
+  fs::path dir = test::scratch_dir("save-refused");
+  fs::path target = dir / "p.vantrel";
+  ASSERT_TRUE(save_project(test::two_page_project(), target));
+  const std::string old_bytes = test::read_file(target);
+
+  struct Case {
+    const char* what;
+    void (*spoil)(ComicProject&);
+    const char* error_prefix;
+  };
+  const Case cases[] = {
+      {"NaN stroke width", [](ComicProject& p) { p.pages[0].elements[0].strokeWidth = std::nan(""); },
+       "Failed to serialize document.json: `strokeWidth` of element "},
+      {"infinite page width", [](ComicProject& p) { p.pages[1].width = INFINITY; },
+       "Failed to serialize document.json: `width` of page "},
+      {"infinite tail tip", [](ComicProject& p) { (*p.pages[0].elements[1].balloonTails)[0].tip = CanvasPoint{0, -INFINITY}; },
+       "Failed to serialize document.json: `tip.y` of a balloon tail of element "},
+      {"two photo elements with one id",
+       [](ComicProject& p) { p.pages[1].elements[0].id = p.pages[0].elements[0].id; }, "Zip error: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ComicProject p = test::two_page_project();
+    c.spoil(p);
+    Status st = save_project(p, target);
+    ASSERT_FALSE(st);
+    EXPECT_EQ(st.error().rfind(c.error_prefix, 0), 0u) << st.error();
+    EXPECT_EQ(test::read_file(target), old_bytes);
+    EXPECT_EQ(folder_listing(dir), std::vector<std::string>{"p.vantrel"});
+  }
+
+  // An optional number that is not finite is written as null and reads back as absent.
+  ComicProject p = test::two_page_project();
+  p.pages[0].elements[0].imageScale = std::nan("");
+  ASSERT_TRUE(save_project(p, target));
+  EXPECT_FALSE(open_project(target)->project.pages[0].elements[0].imageScale);
+}
+
+// Fails the n-th call of one step; counts calls of every step.
+struct FailingOps : SaveFileOps {
+  enum Step { Create, Write, Flush, Close, Replace };
+  Step fail_step = Create;
+  int fail_at = 0;  // 0: never
+  int calls[5] = {};
+  int removes = 0;
+
+  bool hit(Step s) { return ++calls[s] == fail_at && s == fail_step; }
+  int create(const fs::path& path, int& fd) override { return hit(Create) ? EACCES : SaveFileOps::create(path, fd); }
+  int write_at(int fd, std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
+    return hit(Write) ? ENOSPC : SaveFileOps::write_at(fd, offset, bytes);
+  }
+  int flush(int fd) override { return hit(Flush) ? EIO : SaveFileOps::flush(fd); }
+  int close(int fd) override {
+    int real = SaveFileOps::close(fd);  // the descriptor is released either way
+    return hit(Close) ? EIO : real;
+  }
+  int replace(const fs::path& from, const fs::path& to) override {
+    return hit(Replace) ? EXDEV : SaveFileOps::replace(from, to);
+  }
+  int remove(const fs::path& path) override {
+    ++removes;
+    return SaveFileOps::remove(path);
+  }
+};
+
+TEST(SaveProject, AFailureAtAnyStepLeavesTheOldFileByteForByte) {
+  fs::path dir = test::scratch_dir("save-inject");
+  fs::path target = dir / "p.vantrel";
+  ASSERT_TRUE(save_project(test::two_page_project(), target));
+  const std::string old_bytes = test::read_file(target);
+  ComicProject changed = test::two_page_project();
+  changed.title = "Changed";
+
+  FailingOps counting;
+  ASSERT_TRUE(save_project(changed, dir / "probe.vantrel", counting));
+  fs::remove(dir / "probe.vantrel");
+  const int writes = counting.calls[FailingOps::Write];
+  ASSERT_GE(writes, 3);  // entries' headers are rewritten in place, so there are several
+
+  struct Case {
+    FailingOps::Step step;
+    int at;
+    const char* prefix;
+  };
+  std::vector<Case> cases = {{FailingOps::Create, 1, "Failed to create temp save file: Permission denied"},
+                             {FailingOps::Flush, 1, "Failed to replace saved project atomically: Input/output error"},
+                             {FailingOps::Close, 1, "Failed to replace saved project atomically: Input/output error"},
+                             {FailingOps::Replace, 1, "Failed to replace saved project atomically: Invalid cross-device link"}};
+  for (int n = 1; n <= writes; ++n) cases.push_back({FailingOps::Write, n, "Zip write error: No space left on device"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.step) + " #" + std::to_string(c.at));
+    FailingOps ops;
+    ops.fail_step = c.step;
+    ops.fail_at = c.at;
+    Status st = save_project(changed, target, ops);
+    ASSERT_FALSE(st);
+    EXPECT_EQ(st.error(), c.prefix);
+    EXPECT_EQ(test::read_file(target), old_bytes);
+    EXPECT_EQ(folder_listing(dir), std::vector<std::string>{"p.vantrel"});
+    if (c.step != FailingOps::Create) {
+      EXPECT_EQ(ops.removes, 1);
+    }
+  }
+}
+
+TEST(SaveProject, TemporaryNameBesideTheTarget) {
+  auto check = [](const fs::path& target, const std::string& folder, const std::string& stem) {
+    fs::path temp = temporary_save_path(target);
+    EXPECT_EQ(temp.parent_path().string(), folder);
+    std::string name = temp.filename().string();
+    EXPECT_EQ(name.rfind(stem, 0), 0u) << name;
+    EXPECT_EQ(name.size(), stem.size() + 36);
+  };
+  check("/a/b/My Comic.vantrel", "/a/b", ".My Comic.vantrel.tmp_");
+  check("comic.vantrel", ".", ".comic.vantrel.tmp_");
+  check("/a/\xff\xfe.vantrel", "/a", ".project.tmp_");
+  check("/a/b/", "/a/b", ".project.tmp_");
+  EXPECT_NE(temporary_save_path("x"), temporary_save_path("x"));
+}
+
+TEST(SaveProject, ConcurrentSavesToOneTargetNeverShareATemporaryFile) {
+  fs::path dir = test::scratch_dir("save-threads");
+  fs::path target = dir / "p.vantrel";
+  ComicProject a = test::two_page_project(), b = test::two_page_project();
+  b.title = "B";
+  bool ok_a = false, ok_b = false;
+  std::thread ta([&] {
+    for (int i = 0; i < 10; ++i) ok_a = static_cast<bool>(save_project(a, target));
+  });
+  std::thread tb([&] {
+    for (int i = 0; i < 10; ++i) ok_b = static_cast<bool>(save_project(b, target));
+  });
+  ta.join();
+  tb.join();
+  EXPECT_TRUE(ok_a && ok_b);
+  auto opened = open_project(target);
+  ASSERT_TRUE(opened);
+  EXPECT_TRUE(opened->project.title == "Two Pages" || opened->project.title == "B");
+  EXPECT_EQ(folder_listing(dir), std::vector<std::string>{"p.vantrel"});
+}
+
+}  // namespace
+}  // namespace vantrel
