@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
+#include <optional>
 #include <vector>
 
 namespace vantrel {
@@ -29,6 +31,21 @@ constexpr bool image_size_allowed(std::uint64_t width, std::uint64_t height) {
   if (width == 0 || height == 0) return false;
   if (width > kMaxImageBytes || height > kMaxImageBytes) return false;
   return width * height <= kMaxImageBytes / 4;
+}
+
+// A zeroed bitmap of the given size, or nothing when the size is over the limit or
+// memory runs out. Decoders call it after reading a header and before decoding.
+inline std::optional<RgbaBitmap> allocate_rgba_bitmap(std::uint64_t width, std::uint64_t height) {
+  if (!image_size_allowed(width, height)) return std::nullopt;
+  try {
+    RgbaBitmap bitmap;
+    bitmap.width = static_cast<std::uint32_t>(width);
+    bitmap.height = static_cast<std::uint32_t>(height);
+    bitmap.pixels.resize(static_cast<std::size_t>(width * height * 4));
+    return bitmap;
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace vantrel

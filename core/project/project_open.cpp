@@ -10,6 +10,7 @@
 
 #include "model/document_json.h"
 #include "model/document_ops.h"
+#include "project/cbz_import.h"
 #include "project/folder_files.h"
 #include "project/project_file.h"
 #include "project/utf8_check.h"
@@ -21,11 +22,8 @@ constexpr std::string_view kDocumentEntry = "document.json";
 constexpr std::string_view kRecoveryEntry = "Recovery/document.json";
 constexpr std::string_view kAssetsPrefix = "Assets/";
 
-// CBZ comic archives open as pages, one per image; the importer plugs in here.
-Result<ComicProject> open_comic_archive(const std::filesystem::path& path) {
-  (void)path;
-  return make_error("Invalid CBZ archive: CBZ import is not available in this build");
-}
+// CBZ comic archives open as pages, one per image.
+Result<ComicProject> open_comic_archive(const std::filesystem::path& path) { return import_cbz(path); }
 
 std::string_view after_last_slash(std::string_view path) {
   std::size_t slash = path.rfind('/');

@@ -270,4 +270,17 @@ void draw_text_block(PixelTarget target, const FontSet& fonts, const FontFace& f
   }
 }
 
+void draw_text_block(Pixmap& target, const FontSet& fonts, const FontFace& face, std::string_view text,
+                     const TextBlockStyle& style) {
+  const auto width = static_cast<std::uint32_t>(target.width());
+  const auto height = static_cast<std::uint32_t>(target.height());
+  // The ARGB32 rows of a cairo image surface are exactly 4 bytes a pixel.
+  if (target.stride() != target.width() * 4 || !target.data()) return;
+  target.flush();
+  std::span<std::uint32_t> pixels(reinterpret_cast<std::uint32_t*>(target.data()),
+                                  static_cast<std::size_t>(width) * height);
+  draw_text_block(PixelTarget{pixels, width, height}, fonts, face, text, style);
+  target.mark_dirty();
+}
+
 }  // namespace vantrel

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/color.h"
+#include "render/paint/pixmap.h"
 #include "render/text/font_face.h"
 #include "render/text/font_set.h"
 
@@ -54,6 +55,9 @@ TextBlockLayout layout_text_block(const FontSet& fonts, const FontFace& face, st
 // below it are drawn, and only pixels outside the target are dropped. A size that is
 // not finite draws nothing (the element renderer substitutes the kind's default first).
 void draw_text_block(PixelTarget target, const FontSet& fonts, const FontFace& face, std::string_view text,
+                     const TextBlockStyle& style);
+// The same on a renderer pixmap (flushed before and marked dirty after).
+void draw_text_block(Pixmap& target, const FontSet& fonts, const FontFace& face, std::string_view text,
                      const TextBlockStyle& style);
 
 }  // namespace vantrel

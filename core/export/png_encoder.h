@@ -1,0 +1,14 @@
+// PNG encoding of premultiplied rasters: 8-bit straight RGBA, un-premultiplied with rounding, rows
+// streamed to the file so that no second full-size buffer is needed.
+#pragma once
+
+#include "export/output_file.h"
+#include "render/pixel_conversion.h"
+#include "util/result.h"
+
+namespace vantrel {
+
+// Encodes `pixels` into `file` (already created). The error is libpng's or the system's description.
+Status write_png(const PremultipliedPixels& pixels, OutputFile& file);
+
+}  // namespace vantrel

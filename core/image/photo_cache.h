@@ -1,0 +1,77 @@
+// A bounded, thread-safe cache of decoded and adjusted photos, so the page renderer,
+// thumbnails and previews do not decode and adjust the same photo again. Results are
+// exactly those of decode_image_bytes and apply_image_adjustments.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "image/image_adjustments.h"
+#include "image/rgba_bitmap.h"
+#include "model/image_data.h"
+
+namespace vantrel {
+
+class PhotoCache {
+ public:
+  // Our own choice: room for a few large photos with their adjusted forms.
+  static constexpr std::size_t kDefaultBudgetBytes = 768u * 1024 * 1024;
+
+  explicit PhotoCache(std::size_t budget_bytes = kDefaultBudgetBytes) : budget_(budget_bytes) {}
+
+  // decode_image_bytes(data, target) shared; nullptr when the bytes do not decode.
+  // The target only takes part in the key for SVG (raster photos decode at their own size).
+  std::shared_ptr<const RgbaBitmap> decoded(const ImageData& data, std::uint32_t target_width,
+                                            std::uint32_t target_height);
+  // apply_image_adjustments(decoded(...), adjustments); nullptr when the bytes do not decode.
+  // Settings that change nothing return the decoded bitmap itself.
+  std::shared_ptr<const RgbaBitmap> adjusted(const ImageData& data, std::uint32_t target_width,
+                                             std::uint32_t target_height, const ImageAdjustments& adjustments);
+
+  void clear();
+  void set_budget(std::size_t budget_bytes);
+  std::size_t bytes_used() const;
+  std::size_t entry_count() const;
+
+ private:
+  struct Key {
+    const void* identity = nullptr;
+    std::uint32_t target_width = 0, target_height = 0;
+    bool has_adjustments = false;
+    ImageAdjustments adjustments;
+    bool operator==(const Key& o) const;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
+  struct Entry {
+    Key key;
+    // Keeps the bytes alive, so their identity cannot be reused by other bytes while cached.
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes_owner;
+    std::shared_ptr<const RgbaBitmap> bitmap;
+    std::size_t cost = 0;
+  };
+
+  std::shared_ptr<const RgbaBitmap> lookup(const Key& key, bool& found);
+  std::shared_ptr<const RgbaBitmap> insert(const Key& key, const ImageData& data,
+                                           std::shared_ptr<const RgbaBitmap> bitmap);
+  void evict_to(std::size_t budget);  // caller holds mutex_
+
+  mutable std::mutex mutex_;
+  std::size_t budget_;
+  std::size_t used_ = 0;
+  std::list<Entry> lru_;  // most recently used first
+  std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
+};
+
+// The process-wide cache that the renderer, thumbnails and previews share.
+PhotoCache& shared_photo_cache();
+
+// True when the settings leave a photo exactly as decoded.
+bool adjustments_are_identity(const ImageAdjustments& adjustments);
+
+}  // namespace vantrel

@@ -1,0 +1,27 @@
+// The four raster decoders behind decode_image_bytes: PNG, JPEG, WebP and BMP, each
+// recognised by its signature bytes. Every decoder reads the header first, refuses
+// sizes over the image limit before allocating, and gives nothing on any error.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "image/rgba_bitmap.h"
+
+namespace vantrel {
+
+enum class RasterFormat : std::uint8_t { Unknown, Png, Jpeg, WebP, Bmp };
+
+// The format named by the leading signature bytes (never by a file name).
+RasterFormat sniff_raster_format(std::span<const std::uint8_t> bytes);
+
+std::optional<RgbaBitmap> decode_png(std::span<const std::uint8_t> bytes);
+std::optional<RgbaBitmap> decode_jpeg(std::span<const std::uint8_t> bytes);
+std::optional<RgbaBitmap> decode_webp(std::span<const std::uint8_t> bytes);
+std::optional<RgbaBitmap> decode_bmp(std::span<const std::uint8_t> bytes);
+
+// Sniffs and dispatches; nothing for other formats (GIF, TIFF, ...) and for any decoder error.
+std::optional<RgbaBitmap> decode_raster_image(std::span<const std::uint8_t> bytes);
+
+}  // namespace vantrel

@@ -1,0 +1,29 @@
+// The element renderer: draws one ComicElement onto a page pixmap in page points under a
+// points-to-pixels transform: panels, images and stickers as framed shapes with photo, fill
+// pattern and border; balloons and captions as body, tails, shadow, outline, fill and text;
+// lettering through the lettering layer. It never fails: whatever cannot be built is left out.
+#pragma once
+
+#include "model/records.h"
+#include "render/paint/pixmap.h"
+#include "render/paint/transform.h"
+#include "render/text/font_set.h"
+
+namespace vantrel {
+
+class PhotoCache;
+
+// Text-box insets of a balloon or caption outline shape, as fractions of the effective frame size.
+struct TextInsets {
+  float vertical = 0.17f;
+  float horizontal = 0.15f;
+};
+TextInsets text_insets_for_shape(BalloonShape shape);
+
+// Draws `element` onto `target`. `base` maps page points to pixels (a pure scale by `scale`).
+// Photos are decoded through `photos` when given (results are identical to decoding anew),
+// else decoded on every call.
+void render_element(Pixmap& target, const ComicElement& element, const Transform& base, float scale,
+                    const FontSet& fonts, PhotoCache* photos = nullptr);
+
+}  // namespace vantrel

@@ -1,0 +1,258 @@
+#include "render/text/lettering.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/color.h"
+#include "render/paint/canvas.h"
+#include "render/text/glyph_advances.h"
+#include "util/numeric.h"
+#include "util/utf8.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr float kDefaultSize = 48.0f;
+constexpr float kDefaultLineHeight = 1.12f;
+constexpr float kDefaultDepth = 5.0f;
+constexpr float kWarpAmplitude = 1.15f;     // bend per unit of warp, in glyph sizes
+constexpr float kMinCurveAmplitude = 0.1f;  // smaller bends leave the glyphs upright
+constexpr float kBaselineDrop = 0.42f;      // baseline below the curve, in ascents
+constexpr float kDegreesPerRadian = 57.29578f;
+constexpr double kMinFrameSide = 4.0;
+constexpr double kMinShapeExtent = 0.1;
+constexpr double kMaxFitScale = 1.65;
+constexpr double kMinRoom = 8.0;
+constexpr double kContourGap = 0.01;  // font units between a curve's start and the previous end
+constexpr double kMinRotationDegrees = 0.01;
+constexpr double kMinStrokeWidth = 0.2;
+constexpr double kMinExtrusionEdge = 1.2;
+
+float clamped(const std::optional<double>& v, float absent, float lo, float hi) {
+  return static_cast<float>(nclamp(v.value_or(absent), lo, hi));
+}
+
+std::string_view trim_trailing_space(std::string_view text) {
+  while (!text.empty()) {
+    std::size_t p = text.size() - 1;
+    while (p > 0 && (static_cast<unsigned char>(text[p]) & 0xC0) == 0x80) --p;
+    std::size_t len = 1;
+    if (!is_unicode_space(utf8_decode(text, p, len)) || p + len != text.size()) break;
+    text.remove_suffix(text.size() - p);
+  }
+  return text;
+}
+
+// Lines at each line feed, empty lines kept; a CR right before a line feed belongs
+// to the break (CR LF is one line break).
+std::vector<std::u32string> split_lines(std::string_view text) {
+  std::vector<std::u32string> lines(1);
+  for (const char32_t c : decode_utf8(text)) {
+    if (c == U'\n') {
+      if (!lines.back().empty() && lines.back().back() == U'\r') lines.back().pop_back();
+      lines.emplace_back();
+    } else {
+      lines.back().push_back(c);
+    }
+  }
+  return lines;
+}
+
+struct GlyphPlace {
+  float unit = 0.0f;     // u: page points per font unit
+  float shear = 0.0f;
+  float shift_x = 0.0f;  // centring across, after shear
+  float shift_y = 0.0f;  // baseline drop
+  float cos = 1.0f, sin = 0.0f;
+  float at_x = 0.0f, at_y = 0.0f;  // the curve point
+  PathPoint map(OutlinePoint p) const {
+    const float x = unit * p.x + shear * unit * p.y + shift_x;
+    const float y = -unit * p.y + shift_y;
+    return {static_cast<double>(x * cos - y * sin + at_x), static_cast<double>(x * sin + y * cos + at_y)};
+  }
+};
+
+void append_glyph(PathBuilder& path, const GlyphOutline& outline, const GlyphPlace& g) {
+  const OutlinePoint* previous_end = nullptr;
+  for (const OutlineCurve& c : outline.curves) {
+    const bool gap = previous_end && (std::fabs(c.p[0].x - previous_end->x) > kContourGap ||
+                                      std::fabs(c.p[0].y - previous_end->y) > kContourGap);
+    if (!previous_end || gap) {
+      if (gap) path.close();
+      const PathPoint s = g.map(c.p[0]);
+      path.move_to(s.x, s.y);
+    }
+    switch (c.verb) {
+      case OutlineVerb::Line: {
+        const PathPoint e = g.map(c.p[1]);
+        path.line_to(e.x, e.y);
+        break;
+      }
+      case OutlineVerb::Quad: {
+        const PathPoint k = g.map(c.p[1]), e = g.map(c.p[2]);
+        path.quad_to(k.x, k.y, e.x, e.y);
+        break;
+      }
+      case OutlineVerb::Cubic: {
+        const PathPoint k1 = g.map(c.p[1]), k2 = g.map(c.p[2]), e = g.map(c.p[3]);
+        path.cubic_to(k1.x, k1.y, k2.x, k2.y, e.x, e.y);
+        break;
+      }
+    }
+    previous_end = &c.end();
+  }
+  if (previous_end) path.close();
+}
+
+}  // namespace
+
+LetteringSettings lettering_settings(const ComicElement& e) {
+  LetteringSettings s;
+  // R8: a size that is not finite and positive counts as the default, then clamps.
+  const double raw_size = e.fontSize.value_or(kDefaultSize);
+  const double size = std::isfinite(raw_size) && raw_size > 0.0 ? raw_size : kDefaultSize;
+  s.size = static_cast<float>(nclamp(size, 8.0, 256.0));
+  s.line_step = clamped(e.lineHeightMultiplier, kDefaultLineHeight, 0.8f, 2.2f) * s.size;
+  s.warp = clamped(e.letteringWarp, 0.0f, -1.0f, 1.0f);
+  s.tilt_degrees = clamped(e.glyphTiltDegrees, 0.0f, -45.0f, 45.0f);
+  s.shear = clamped(e.letteringShear, 0.0f, -0.6f, 0.6f);
+  s.depth = clamped(e.letteringDepth, kDefaultDepth, 0.0f, 32.0f);
+  s.opacity = nclamp(e.opacity, 0.0, 1.0);
+  return s;
+}
+
+std::optional<Path> lettering_shape(std::string_view text, const LetteringSettings& s, const FontFace& face,
+                                    std::span<const FontFace> fallbacks) {
+  const std::vector<std::u32string> lines = split_lines(text);
+  const auto n = static_cast<float>(lines.size());
+  const float amplitude = s.size * s.warp * kWarpAmplitude;
+  const bool follow_curve = std::fabs(amplitude) > kMinCurveAmplitude && lines.size() == 1;
+  PathBuilder path;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::u32string& line = lines[k];
+    if (line.empty()) continue;
+    const float line_y = (static_cast<float>(k) - (n - 1.0f) / 2.0f) * s.line_step;
+    const std::vector<float> advances = glyph_advances(line, face, fallbacks, s.size);
+    float sum = 0.0f;
+    for (const float a : advances) sum += a;
+    const float width = nmaxf(sum, 1.0f);
+    float pen = -width / 2.0f;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const float a = advances[i];
+      const ServedGlyph served = lettering_glyph(line[i], face, fallbacks);
+      const std::optional<GlyphOutline> outline =
+          served.face ? served.face->outline(served.glyph) : std::optional<GlyphOutline>{};
+      if (outline && !outline->curves.empty()) {
+        const float cx = pen + a / 2.0f;
+        const float t = std::clamp(cx / (width / 2.0f), -1.0f, 1.0f);
+        float angle = s.tilt_degrees;
+        if (follow_curve) angle += std::atan(4.0f * amplitude * t / width) * kDegreesPerRadian;
+        const float radians = angle / kDegreesPerRadian;
+        GlyphPlace g;
+        g.unit = served.face->unit_scale(s.size);
+        g.shear = s.shear;
+        g.shift_x = -g.unit * (outline->x_min + outline->x_max) / 2.0f;
+        g.shift_y = kBaselineDrop * g.unit * static_cast<float>(served.face->ascent());
+        g.cos = std::cos(radians);
+        g.sin = std::sin(radians);
+        g.at_x = cx;
+        g.at_y = (t * t - 1.0f) * amplitude + line_y;
+        append_glyph(path, *outline, g);
+      }
+      pen += a;
+    }
+  }
+  return path.finish();
+}
+
+std::optional<LetteringPlan> plan_lettering(const ComicElement& e, const FontFace& face,
+                                            std::span<const FontFace> fallbacks, const Transform& page_transform) {
+  const std::string_view text = trim_trailing_space(e.text);
+  if (text.empty() || !face.valid()) return std::nullopt;
+
+  const double w = nmax(e.frame.size.width, kMinFrameSide);
+  const double h = nmax(e.frame.size.height, kMinFrameSide);
+  const double cx = e.frame.origin.x + w / 2.0;
+  const double cy = e.frame.origin.y + h / 2.0;
+  Transform transform = page_transform;
+  if (std::fabs(e.rotationDegrees) > kMinRotationDegrees)
+    transform = Transform::rotate_about(e.rotationDegrees, cx, cy).then(page_transform);
+
+  const LetteringSettings s = lettering_settings(e);
+  const std::optional<Path> shape = lettering_shape(text, s, face, fallbacks);
+  if (!shape || shape->command_count() < 2) return std::nullopt;
+  const PathBounds b = shape->bounds();
+  if (!(b.width() > kMinShapeExtent) || !(b.height() > kMinShapeExtent)) return std::nullopt;
+
+  // Fit to the frame: the glyph size only bounds the result (at most 1.65 x size).
+  const double depth = s.depth;
+  const double pad = nmin(2.0 * e.strokeWidth + depth + 6.0, 0.35 * nmin(w, h));
+  const double room_w = nmax(w - pad, kMinRoom);
+  const double room_h = nmax(h - pad, kMinRoom);
+  const double scale = nmin(nmin(room_w / b.width(), room_h / b.height()), kMaxFitScale);
+  const Transform fit = Transform::translate(-(b.left + b.right) / 2.0, -(b.top + b.bottom) / 2.0)
+                            .then(Transform::scale(scale))
+                            .then(Transform::translate(cx - 0.25 * depth, cy - 0.45 * depth));
+  std::optional<Path> fitted = shape->transformed(fit);
+  if (!fitted) return std::nullopt;
+
+  LetteringPlan plan{std::move(*fitted), transform, {}};
+  const Rgba8 fill = parse_hex_color(e.fillHex);
+  const Rgba8 stroke = parse_hex_color(e.strokeHex);
+  const Rgba8 stroke_paint = color_at_opacity({stroke.r, stroke.g, stroke.b, 255}, s.opacity);
+  const Rgba8 fill_paint = color_at_opacity({fill.r, fill.g, fill.b, 255}, s.opacity);
+  const bool edges = e.strokeWidth > kMinStrokeWidth;
+
+  if (e.artwork && e.artwork->shadow)
+    plan.paints.push_back({LetteringPaint::Kind::Shadow, {0.6 * depth + 3.0, depth + 4.0},
+                           Rgba8{0, 0, 0, alpha_at_opacity(105, s.opacity)}, 0.0, std::nullopt});
+  const auto layers = static_cast<int>(std::ceil(depth));
+  for (int i = layers; i >= 1; --i) {
+    const PathPoint offset{0.55 * i, static_cast<double>(i)};
+    plan.paints.push_back({LetteringPaint::Kind::ExtrusionFill, offset, stroke_paint, 0.0, std::nullopt});
+    if (edges)
+      plan.paints.push_back({LetteringPaint::Kind::ExtrusionEdge, offset, stroke_paint,
+                             nmax(e.strokeWidth, kMinExtrusionEdge), std::nullopt});
+  }
+  if (stroke.a != 0 && edges)
+    plan.paints.push_back({LetteringPaint::Kind::Outline, {}, stroke_paint, 2.0 * e.strokeWidth, std::nullopt});
+
+  LetteringPaint face_paint{LetteringPaint::Kind::Face, {}, fill_paint, 0.0, std::nullopt};
+  if (e.artwork && e.artwork->gradientEndHex) {
+    const Rgba8 end = parse_hex_color(*e.artwork->gradientEndHex);
+    const PathBounds& pb = plan.shape.bounds();
+    LinearGradient g{{pb.left, pb.top}, {pb.left, pb.bottom}, fill_paint,
+                     color_at_opacity({end.r, end.g, end.b, 255}, s.opacity)};
+    if (g.is_drawable()) face_paint.gradient = g;
+  }
+  plan.paints.push_back(face_paint);
+  return plan;
+}
+
+void render_lettering(Pixmap& target, const ComicElement& element, const FontFace& face,
+                      std::span<const FontFace> fallbacks, const Transform& page_transform) {
+  const std::optional<LetteringPlan> plan = plan_lettering(element, face, fallbacks, page_transform);
+  if (!plan) return;
+  Canvas canvas(target);
+  for (const LetteringPaint& p : plan->paints) {
+    canvas.set_transform(Transform::translate(p.offset.x, p.offset.y).then(plan->transform));
+    switch (p.kind) {
+      case LetteringPaint::Kind::Shadow:
+      case LetteringPaint::Kind::ExtrusionFill: canvas.fill(plan->shape, p.color); break;
+      case LetteringPaint::Kind::ExtrusionEdge:
+      case LetteringPaint::Kind::Outline: {
+        StrokeParams stroke;  // round joins, butt caps, miter limit 4, solid
+        stroke.width = p.stroke_width;
+        canvas.stroke(plan->shape, p.color, stroke);
+        break;
+      }
+      case LetteringPaint::Kind::Face:
+        if (p.gradient) canvas.fill(plan->shape, *p.gradient);
+        else canvas.fill(plan->shape, p.color);
+        break;
+    }
+  }
+}
+
+}  // namespace vantrel

@@ -1,0 +1,13 @@
+// Feeds arbitrary bytes to the image decoder (PNG, JPEG, WebP, BMP and SVG).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "image/image_decode.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Modest SVG targets keep each run quick; the raster decoders ignore them.
+  auto bitmap = vantrel::decode_image_bytes(std::span<const std::uint8_t>(data, size), 64, 48);
+  if (bitmap && bitmap->pixels.size() != static_cast<std::size_t>(bitmap->width) * bitmap->height * 4) std::abort();
+  return 0;
+}

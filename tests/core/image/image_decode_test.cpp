@@ -1,0 +1,226 @@
+#include "image/image_decode.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <turbojpeg.h>
+#include <webp/encode.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "image/raster_decoders.h"
+#include "support/test_support.h"
+
+namespace vantrel {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A w x h image whose pixel (x, y) is (x * 40, y * 40, 200, alpha) with alpha 255 or varying.
+RgbaBitmap pattern(std::uint32_t w, std::uint32_t h, bool vary_alpha) {
+  RgbaBitmap b;
+  b.width = w;
+  b.height = h;
+  b.pixels.resize(std::size_t{w} * h * 4);
+  for (std::uint32_t y = 0; y < h; ++y)
+    for (std::uint32_t x = 0; x < w; ++x) {
+      std::uint8_t* p = b.row(y) + x * 4;
+      p[0] = static_cast<std::uint8_t>(x * 40);
+      p[1] = static_cast<std::uint8_t>(y * 40);
+      p[2] = 200;
+      p[3] = vary_alpha ? static_cast<std::uint8_t>(255 - (x + y) * 20) : 255;
+    }
+  return b;
+}
+
+Bytes encode_png(const RgbaBitmap& b, png_uint_32 format = PNG_FORMAT_RGBA) {
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  img.width = b.width;
+  img.height = b.height;
+  img.format = format;
+  // Convert our RGBA source to the requested layout through libpng's own writer.
+  std::vector<std::uint8_t> src;
+  if (format == PNG_FORMAT_RGBA) {
+    src = b.pixels;
+  } else if (format == PNG_FORMAT_GRAY) {
+    for (std::size_t i = 0; i < b.pixels.size(); i += 4) src.push_back(b.pixels[i]);
+  }
+  png_alloc_size_t size = 0;
+  EXPECT_TRUE(png_image_write_to_memory(&img, nullptr, &size, 0, src.data(), 0, nullptr));
+  Bytes out(size);
+  EXPECT_TRUE(png_image_write_to_memory(&img, out.data(), &size, 0, src.data(), 0, nullptr));
+  out.resize(size);
+  return out;
+}
+
+Bytes encode_jpeg(const RgbaBitmap& b) {
+  tjhandle tj = tjInitCompress();
+  unsigned char* jpeg = nullptr;
+  unsigned long size = 0;
+  EXPECT_EQ(tjCompress2(tj, b.pixels.data(), static_cast<int>(b.width), 0, static_cast<int>(b.height), TJPF_RGBA,
+                        &jpeg, &size, TJSAMP_444, 100, 0),
+            0);
+  Bytes out(jpeg, jpeg + size);
+  tjFree(jpeg);
+  tjDestroy(tj);
+  return out;
+}
+
+Bytes encode_webp(const RgbaBitmap& b) {
+  std::uint8_t* out = nullptr;
+  const std::size_t size = WebPEncodeLosslessRGBA(b.pixels.data(), static_cast<int>(b.width),
+                                                  static_cast<int>(b.height), static_cast<int>(b.width * 4), &out);
+  Bytes bytes(out, out + size);
+  WebPFree(out);
+  return bytes;
+}
+
+void put16(Bytes& v, std::uint32_t x) {
+  v.push_back(x & 0xFF);
+  v.push_back((x >> 8) & 0xFF);
+}
+void put32(Bytes& v, std::uint32_t x) {
+  put16(v, x & 0xFFFF);
+  put16(v, x >> 16);
+}
+
+// A 24-bit BMP; top-down rows when `top_down` (negative height in the header).
+Bytes encode_bmp(const RgbaBitmap& b, bool top_down) {
+  const std::uint32_t row = (b.width * 3 + 3) / 4 * 4;
+  Bytes v{'B', 'M'};
+  put32(v, 54 + row * b.height);
+  put32(v, 0);
+  put32(v, 54);
+  put32(v, 40);
+  put32(v, b.width);
+  put32(v, top_down ? static_cast<std::uint32_t>(-static_cast<std::int32_t>(b.height)) : b.height);
+  put16(v, 1);
+  put16(v, 24);
+  for (int i = 0; i < 6; ++i) put32(v, 0);
+  for (std::uint32_t i = 0; i < b.height; ++i) {
+    const std::uint32_t y = top_down ? i : b.height - 1 - i;
+    for (std::uint32_t x = 0; x < b.width; ++x) {
+      const std::uint8_t* p = b.row(y) + x * 4;
+      v.push_back(p[2]);
+      v.push_back(p[1]);
+      v.push_back(p[0]);
+    }
+    for (std::uint32_t pad = b.width * 3; pad < row; ++pad) v.push_back(0);
+  }
+  return v;
+}
+
+std::optional<RgbaBitmap> decode(const Bytes& b) { return decode_image_bytes(b, 0, 0); }
+
+TEST(ImageDecode, EachFormatByContent) {
+  const RgbaBitmap alpha = pattern(5, 3, true);
+  const RgbaBitmap opaque = pattern(5, 3, false);
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    RgbaBitmap expected;
+    int tolerance;
+  } cases[] = {
+      {"png", encode_png(alpha), alpha, 0},
+      {"webp", encode_webp(alpha), alpha, 0},
+      {"bmp", encode_bmp(opaque, false), opaque, 0},
+      {"bmp_top_down", encode_bmp(opaque, true), opaque, 0},
+      {"jpeg", encode_jpeg(opaque), opaque, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::save_corpus("decode_image", c.name, c.bytes);
+    auto got = decode(c.bytes);
+    ASSERT_TRUE(got);
+    ASSERT_EQ(got->width, c.expected.width);
+    ASSERT_EQ(got->height, c.expected.height);
+    for (std::size_t i = 0; i < got->pixels.size(); ++i)
+      ASSERT_NEAR(got->pixels[i], c.expected.pixels[i], c.tolerance) << "byte " << i;
+  }
+}
+
+TEST(ImageDecode, GreyPngIsCopiedToAllChannelsAndOpaque) {
+  auto got = decode(encode_png(pattern(4, 2, false), PNG_FORMAT_GRAY));
+  ASSERT_TRUE(got);
+  const std::uint8_t* p = got->row(1) + 3 * 4;
+  EXPECT_EQ(p[0], 120);
+  EXPECT_EQ(p[1], 120);
+  EXPECT_EQ(p[2], 120);
+  EXPECT_EQ(p[3], 255);
+}
+
+TEST(ImageDecode, TruncatedCopiesGiveNothingAndFlippedBitsNeverCrash) {
+  const RgbaBitmap img = pattern(9, 7, true);
+  const Bytes files[] = {encode_png(img), encode_jpeg(img), encode_webp(img), encode_bmp(img, false)};
+  for (const Bytes& f : files) {
+    for (std::size_t len : {f.size() / 2, f.size() - 5, std::size_t{12}}) {
+      Bytes cut(f.begin(), f.begin() + static_cast<std::ptrdiff_t>(len));
+      EXPECT_FALSE(decode(cut)) << "format " << static_cast<int>(sniff_raster_format(f)) << " cut at " << len;
+    }
+    for (std::size_t i = 0; i < f.size(); i += 3) {
+      Bytes flipped = f;
+      flipped[i] ^= static_cast<std::uint8_t>(1u << (i % 8));
+      auto got = decode(flipped);  // may or may not decode; must not crash
+      if (got) {
+        EXPECT_EQ(got->pixels.size(), std::size_t{got->width} * got->height * 4);
+      }
+    }
+  }
+  test::save_corpus("decode_image", "png_truncated", Bytes(files[0].begin(), files[0].begin() + 40));
+}
+
+TEST(ImageDecode, OtherFormatsGiveNothing) {
+  const std::string gif = "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;";
+  const std::string tiff = std::string("II*\0\x08\0\0\0", 8) + std::string(32, '\0');
+  for (const std::string& s : {gif, tiff, std::string(), std::string("BM"), std::string("\xFF\xD8\xFF")}) {
+    EXPECT_FALSE(decode(Bytes(s.begin(), s.end())));
+  }
+}
+
+// A PNG signature and IHDR that claim a huge image, then an empty IDAT and IEND.
+Bytes png_claiming(std::uint32_t w, std::uint32_t h) {
+  Bytes v{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto chunk = [&v](const char* type, const Bytes& data) {
+    for (int s = 24; s >= 0; s -= 8) v.push_back(static_cast<std::uint8_t>(data.size() >> s));
+    Bytes body(type, type + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    v.insert(v.end(), body.begin(), body.end());
+    const auto crc = static_cast<std::uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size())));
+    for (int s = 24; s >= 0; s -= 8) v.push_back(static_cast<std::uint8_t>(crc >> s));
+  };
+  Bytes ihdr;
+  for (std::uint32_t d : {w, h})
+    for (int s = 24; s >= 0; s -= 8) ihdr.push_back(static_cast<std::uint8_t>(d >> s));
+  ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
+  chunk("IHDR", ihdr);
+  chunk("IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
+  chunk("IEND", {});
+  return v;
+}
+
+TEST(ImageDecode, HugeHeaderIsRefusedBeforeAllocating) {
+  // 40000 x 40000 x 4 = 6.4 GB: refused from the header alone (the test would
+  // otherwise allocate it or take seconds to fill it).
+  const Bytes huge = png_claiming(40000, 40000);
+  test::save_corpus("decode_image", "png_huge_header", huge);
+  EXPECT_FALSE(decode(huge));
+  EXPECT_FALSE(image_size_allowed(40000, 40000));
+  EXPECT_TRUE(image_size_allowed(11585, 11585));
+  EXPECT_FALSE(image_size_allowed(1u << 31, 1));
+}
+
+TEST(ImageDecode, PngNamedAnythingDecodesAsPng) {
+  // Only the content counts: the same bytes saved as "photo.jpg" read back as PNG.
+  const Bytes png = encode_png(pattern(2, 2, false));
+  const auto dir = test::scratch_dir("png-as-jpg");
+  test::write_file(dir / "photo.jpg", std::string(png.begin(), png.end()));
+  const std::string back = test::read_file(dir / "photo.jpg");
+  EXPECT_EQ(sniff_raster_format(Bytes(back.begin(), back.end())), RasterFormat::Png);
+  EXPECT_TRUE(decode(Bytes(back.begin(), back.end())));
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,118 @@
+#include "image/photo_cache.h"
+
+#include <gtest/gtest.h>
+#include <webp/encode.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "image/image_decode.h"
+
+namespace vantrel {
+namespace {
+
+ImageData webp_photo(int w, int h, std::uint8_t shade) {
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4, shade);
+  std::uint8_t* out = nullptr;
+  const std::size_t size = WebPEncodeLosslessRGBA(px.data(), w, h, w * 4, &out);
+  ImageData data(out, size);
+  WebPFree(out);
+  return data;
+}
+
+ImageData text_bytes(const std::string& s) { return ImageData(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()); }
+
+TEST(PhotoCache, SameBytesAndSettingsShareOneResult) {
+  PhotoCache cache;
+  const ImageData photo = webp_photo(8, 6, 90);
+  const ImageData copy = photo;  // shares the buffer: same identity
+  auto a = cache.decoded(photo, 64, 64);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(*a, *decode_image_bytes(photo.bytes(), 0, 0));
+  EXPECT_EQ(cache.decoded(copy, 500, 10), a);  // raster photos ignore the target size
+
+  ImageAdjustments sepia;
+  sepia.filter = ImageFilter::Sepia;
+  auto s1 = cache.adjusted(photo, 64, 64, sepia);
+  ASSERT_TRUE(s1);
+  EXPECT_EQ(*s1, apply_image_adjustments(*a, sepia));
+  EXPECT_EQ(cache.adjusted(copy, 64, 64, sepia), s1);
+  ImageAdjustments weaker = sepia;
+  weaker.filter_intensity = 0.5f;
+  EXPECT_NE(cache.adjusted(photo, 64, 64, weaker), s1);
+  EXPECT_EQ(cache.adjusted(photo, 64, 64, ImageAdjustments{}), a);  // neutral settings: the decoded photo
+  EXPECT_EQ(cache.entry_count(), 3u);
+
+  // Equal bytes in another buffer are another identity.
+  const ImageData other = webp_photo(8, 6, 90);
+  EXPECT_NE(cache.decoded(other, 64, 64), a);
+}
+
+TEST(PhotoCache, SvgKeysIncludeTheTargetAndFailuresAreRemembered) {
+  PhotoCache cache;
+  const ImageData svg = text_bytes("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>");
+  auto small = cache.decoded(svg, 20, 20);
+  auto large = cache.decoded(svg, 80, 80);
+  ASSERT_TRUE(small && large);
+  EXPECT_EQ(small->width, 20u);
+  EXPECT_EQ(large->width, 80u);
+  EXPECT_EQ(cache.decoded(svg, 20, 20), small);
+
+  const ImageData junk = text_bytes("not an image at all");
+  EXPECT_FALSE(cache.decoded(junk, 10, 10));
+  EXPECT_FALSE(cache.adjusted(junk, 10, 10, ImageAdjustments{.exposure = 1.0f}));
+  EXPECT_FALSE(cache.decoded(ImageData{}, 10, 10));
+}
+
+TEST(PhotoCache, BudgetEvictsLeastRecentlyUsed) {
+  const ImageData a = webp_photo(32, 32, 10), b = webp_photo(32, 32, 20), c = webp_photo(32, 32, 30);
+  PhotoCache cache(3 * (32 * 32 * 4) + 100);  // room for two photos and their bookkeeping
+  auto pa = cache.decoded(a, 0, 0);
+  cache.decoded(b, 0, 0);
+  cache.decoded(a, 0, 0);  // a is now the most recent
+  cache.decoded(c, 0, 0);  // evicts b
+  EXPECT_EQ(cache.entry_count(), 2u);
+  EXPECT_LE(cache.bytes_used(), 3u * 32 * 32 * 4 + 100);
+  EXPECT_EQ(cache.decoded(a, 0, 0), pa);
+  cache.set_budget(0);
+  EXPECT_EQ(cache.entry_count(), 0u);
+  EXPECT_TRUE(cache.decoded(a, 0, 0));  // too large to keep, still returned
+  EXPECT_EQ(cache.entry_count(), 0u);
+}
+
+TEST(PhotoCache, EntriesKeepTheirBytesAlive) {
+  PhotoCache cache;
+  std::weak_ptr<const std::vector<std::uint8_t>> weak;
+  {
+    const ImageData photo = webp_photo(4, 4, 1);
+    weak = photo.shared();
+    cache.decoded(photo, 0, 0);
+  }
+  EXPECT_FALSE(weak.expired());  // so the identity cannot be reused by other bytes
+  cache.clear();
+  EXPECT_TRUE(weak.expired());
+}
+
+TEST(PhotoCache, ConcurrentCallersGetTheSameResults) {
+  PhotoCache cache;
+  const ImageData photo = webp_photo(40, 30, 120);
+  ImageAdjustments noir;
+  noir.filter = ImageFilter::Noir;
+  const RgbaBitmap expected = apply_image_adjustments(*decode_image_bytes(photo.bytes(), 0, 0), noir);
+  std::vector<std::thread> threads;
+  std::vector<int> ok(8, 0);
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 20; ++i) {
+        auto r = cache.adjusted(photo, 0, 0, noir);
+        ok[t] += r && *r == expected;
+      }
+    });
+  for (auto& th : threads) th.join();
+  for (int v : ok) EXPECT_EQ(v, 20);
+  EXPECT_EQ(cache.entry_count(), 2u);
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,237 @@
+#include "render/text/lettering.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/text/font_set.h"
+#include "render/text/text_block.h"
+
+namespace vantrel {
+namespace {
+
+const FontSet& fonts() {
+  static const FontSet set = [] {
+    auto s = load_font_set();
+    EXPECT_TRUE(s.ok()) << s.error();
+    return std::move(*s);
+  }();
+  return set;
+}
+
+ComicElement lettering(std::string text, double w = 300, double h = 120) {
+  ComicElement e;
+  e.kind = ElementKind::Lettering;
+  e.text = std::move(text);
+  e.frame = {{10, 20}, {w, h}};
+  e.fillHex = "#FFD23F";
+  e.strokeHex = "#1F2328";
+  e.strokeWidth = 2.0;
+  return e;
+}
+
+std::optional<LetteringPlan> plan(const ComicElement& e) {
+  return plan_lettering(e, fonts().bangers, fonts().cjk_fallbacks, Transform::identity());
+}
+
+std::vector<LetteringPaint> paints_of(const ComicElement& e, LetteringPaint::Kind kind) {
+  std::vector<LetteringPaint> out;
+  const auto p = plan(e);
+  if (p)
+    for (const auto& paint : p->paints)
+      if (paint.kind == kind) out.push_back(paint);
+  return out;
+}
+
+TEST(Lettering, SettingsTakeDefaultsThenClamp) {
+  struct Case { std::optional<double> size; float want; };
+  const Case cases[] = {{400.0, 256.0f}, {2.0, 8.0f}, {std::nullopt, 48.0f}, {72.0, 72.0f},
+                        // Not finite or not positive: the default size, then the clamp.
+                        {0.0, 48.0f}, {-12.0, 48.0f}, {INFINITY, 48.0f}, {NAN, 48.0f}};
+  for (const Case& c : cases) {
+    ComicElement e = lettering("POW");
+    e.fontSize = c.size;
+    EXPECT_FLOAT_EQ(lettering_settings(e).size, c.want) << (c.size ? *c.size : -1);
+  }
+  ComicElement e = lettering("POW");
+  const LetteringSettings absent = lettering_settings(e);
+  EXPECT_FLOAT_EQ(absent.depth, 5.0f);
+  EXPECT_FLOAT_EQ(absent.line_step, 1.12f * 48.0f);
+  e.letteringWarp = 3;
+  e.glyphTiltDegrees = -90;
+  e.letteringShear = 0.7;
+  e.letteringDepth = 99;
+  e.lineHeightMultiplier = 5;
+  e.opacity = 2;
+  const LetteringSettings big = lettering_settings(e);
+  EXPECT_FLOAT_EQ(big.warp, 1.0f);
+  EXPECT_FLOAT_EQ(big.tilt_degrees, -45.0f);
+  EXPECT_FLOAT_EQ(big.shear, 0.6f);
+  EXPECT_FLOAT_EQ(big.depth, 32.0f);
+  EXPECT_FLOAT_EQ(big.line_step, 2.2f * 48.0f);
+  EXPECT_DOUBLE_EQ(big.opacity, 1.0);
+}
+
+TEST(Lettering, DepthGivesExtrusionLayersDeepestFirst) {
+  ComicElement e = lettering("BAM");
+  e.letteringDepth = 2.5;
+  const auto fills = paints_of(e, LetteringPaint::Kind::ExtrusionFill);
+  ASSERT_EQ(fills.size(), 3u);
+  const PathPoint want[] = {{1.65, 3.0}, {1.1, 2.0}, {0.55, 1.0}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(fills[i].offset.x, want[i].x, 1e-12);
+    EXPECT_DOUBLE_EQ(fills[i].offset.y, want[i].y);
+    EXPECT_EQ(fills[i].color, (Rgba8{0x1F, 0x23, 0x28, 255}));
+  }
+  const auto edges = paints_of(e, LetteringPaint::Kind::ExtrusionEdge);
+  ASSERT_EQ(edges.size(), 3u);
+  EXPECT_DOUBLE_EQ(edges[0].stroke_width, 2.0);
+  e.strokeWidth = 0.5;
+  EXPECT_DOUBLE_EQ(paints_of(e, LetteringPaint::Kind::ExtrusionEdge)[0].stroke_width, 1.2);
+
+  e.letteringDepth.reset();
+  EXPECT_EQ(paints_of(e, LetteringPaint::Kind::ExtrusionFill).size(), 5u);
+  e.letteringDepth = 0;
+  EXPECT_TRUE(paints_of(e, LetteringPaint::Kind::ExtrusionFill).empty());
+}
+
+TEST(Lettering, PaintOrderOutlineShadowAndOpacity) {
+  ComicElement e = lettering("ZAP");
+  e.letteringDepth = 1;
+  e.artwork = ComicArtwork{};
+  e.artwork->shape = BalloonShape::Headline;
+  e.artwork->shadow = true;
+  e.opacity = 0.5;
+  e.fillHex = "#FF000000";  // alpha digits of the colours change nothing
+  const auto p = plan(e);
+  ASSERT_TRUE(p);
+  std::vector<LetteringPaint::Kind> kinds;
+  for (const auto& paint : p->paints) kinds.push_back(paint.kind);
+  using K = LetteringPaint::Kind;
+  EXPECT_EQ(kinds, (std::vector<K>{K::Shadow, K::ExtrusionFill, K::ExtrusionEdge, K::Outline, K::Face}));
+  EXPECT_EQ(p->paints[0].color, (Rgba8{0, 0, 0, 52}));
+  EXPECT_DOUBLE_EQ(p->paints[0].offset.x, 3.6);
+  EXPECT_DOUBLE_EQ(p->paints[0].offset.y, 5.0);
+  EXPECT_EQ(p->paints[1].color.a, 127);
+  EXPECT_DOUBLE_EQ(p->paints[3].stroke_width, 4.0);
+  EXPECT_EQ(p->paints[4].color, (Rgba8{255, 0, 0, 127}));
+
+  // A stroke colour with alpha 0 still colours the extrusion but draws no outline;
+  // a stroke width of 0.2 or less draws neither outline nor extrusion edges.
+  e.strokeHex = "#1F232800";
+  EXPECT_TRUE(paints_of(e, K::Outline).empty());
+  EXPECT_EQ(paints_of(e, K::ExtrusionFill).size(), 1u);
+  e.strokeHex = "#1F2328";
+  e.strokeWidth = 0.2;
+  EXPECT_TRUE(paints_of(e, K::Outline).empty());
+  EXPECT_TRUE(paints_of(e, K::ExtrusionEdge).empty());
+}
+
+TEST(Lettering, GradientFaceRunsDownTheShapeBounds) {
+  ComicElement e = lettering("WHAM");
+  e.artwork = ComicArtwork{};
+  e.artwork->gradientEndHex = "#FF0000";
+  const auto p = plan(e);
+  ASSERT_TRUE(p);
+  const auto& face = p->paints.back();
+  ASSERT_TRUE(face.gradient);
+  const PathBounds& b = p->shape.bounds();
+  EXPECT_DOUBLE_EQ(face.gradient->start.x, b.left);
+  EXPECT_DOUBLE_EQ(face.gradient->start.y, b.top);
+  EXPECT_DOUBLE_EQ(face.gradient->end.x, b.left);
+  EXPECT_DOUBLE_EQ(face.gradient->end.y, b.bottom);
+  EXPECT_EQ(face.gradient->end_color, (Rgba8{255, 0, 0, 255}));
+}
+
+TEST(Lettering, FitsTheFrame) {
+  // A short word in a large frame grows by at most 1.65.
+  ComicElement small_word = lettering("HI", 2000, 2000);
+  small_word.letteringDepth = 0;
+  const LetteringSettings s = lettering_settings(small_word);
+  const auto shape = lettering_shape("HI", s, fonts().bangers, {});
+  const auto p = plan(small_word);
+  ASSERT_TRUE(shape && p);
+  EXPECT_NEAR(p->shape.bounds().width(), 1.65 * shape->bounds().width(), 1e-6);
+  // Centred on the frame centre, shifted by the depth (0 here).
+  EXPECT_NEAR((p->shape.bounds().left + p->shape.bounds().right) / 2, 1010.0, 1e-6);
+
+  // A long text in a small frame shrinks to the frame minus the pad.
+  ComicElement long_text = lettering("KABOOOOOOOOOM", 100, 60);
+  const auto q = plan(long_text);
+  ASSERT_TRUE(q);
+  const double pad = std::min(2 * 2.0 + 5.0 + 6.0, 0.35 * 60);
+  EXPECT_NEAR(q->shape.bounds().width(), 100 - pad, 1e-6);
+  EXPECT_NEAR((q->shape.bounds().left + q->shape.bounds().right) / 2, 60.0 - 1.25, 1e-6);
+  EXPECT_NEAR((q->shape.bounds().top + q->shape.bounds().bottom) / 2, 50.0 - 2.25, 1e-6);
+}
+
+TEST(Lettering, WarpRaisesTheMiddleOfOneLine) {
+  LetteringSettings s;
+  const auto flat = lettering_shape("I", s, fonts().bangers, {});
+  s.warp = 0.32f;
+  const auto bent = lettering_shape("I", s, fonts().bangers, {});
+  ASSERT_TRUE(flat && bent);
+  // One glyph sits at the middle (t = 0): lifted by the full amplitude, not turned.
+  EXPECT_NEAR(bent->bounds().top, flat->bounds().top - 0.32 * 1.15 * 48, 1e-3);
+  EXPECT_NEAR(bent->bounds().width(), flat->bounds().width(), 1e-3);
+  // At the ends of a longer line the glyphs turn along the arc; on two lines they stay upright.
+  const auto word_flat = lettering_shape("IIIII", LetteringSettings{}, fonts().bangers, {});
+  const auto word_bent = lettering_shape("IIIII", s, fonts().bangers, {});
+  ASSERT_TRUE(word_flat && word_bent);
+  EXPECT_GT(word_bent->bounds().height(), word_flat->bounds().height() + 1.0);
+  const auto two_flat = lettering_shape("I\nI", LetteringSettings{}, fonts().bangers, {});
+  const auto two_bent = lettering_shape("I\nI", s, fonts().bangers, {});
+  ASSERT_TRUE(two_flat && two_bent);
+  EXPECT_NEAR(two_bent->bounds().width(), two_flat->bounds().width(), 1e-3);
+  // A warp so small that the amplitude is at most 0.1 leaves glyphs unturned.
+  LetteringSettings tiny;
+  tiny.warp = 0.001f;
+  const auto tiny_bent = lettering_shape("IIIII", tiny, fonts().bangers, {});
+  EXPECT_NEAR(tiny_bent->bounds().width(), word_flat->bounds().width(), 1e-3);
+}
+
+TEST(Lettering, LinesKeepTheirPlacesAndCrLfIsOneBreak) {
+  const LetteringSettings s;
+  const auto one = lettering_shape("A", s, fonts().bangers, {});
+  const auto spaced = lettering_shape("A\n\nA", s, fonts().bangers, {});
+  ASSERT_TRUE(one && spaced);
+  EXPECT_NEAR(spaced->bounds().height(), one->bounds().height() + 2 * s.line_step, 1e-3);
+  const auto lf = lettering_shape("AB\nCD", s, fonts().bangers, {});
+  const auto crlf = lettering_shape("AB\r\nCD", s, fonts().bangers, {});
+  ASSERT_TRUE(lf && crlf);
+  EXPECT_TRUE(std::equal(lf->points().begin(), lf->points().end(), crlf->points().begin(), crlf->points().end()));
+}
+
+TEST(Lettering, NothingToDraw) {
+  for (const char* text : {"", "   \n\t", " \r\n "}) EXPECT_FALSE(plan(lettering(text))) << text;
+  // A frame smaller than 4 points counts as 4; still drawn.
+  EXPECT_TRUE(plan(lettering("X", 0, -5)));
+}
+
+TEST(Lettering, PaintsTheBlockOnAPixmap) {
+  auto made = Pixmap::create(160, 80);
+  ASSERT_TRUE(made.ok());
+  Pixmap pm = std::move(made).value();
+  ComicElement e = lettering("POW", 150, 70);
+  e.frame.origin = {5, 5};
+  e.fillHex = "#FF0000";
+  e.strokeHex = "#0000FF";
+  e.letteringDepth = 4;
+  render_lettering(pm, e, fonts().bangers, fonts().cjk_fallbacks, Transform::identity());
+  pm.flush();
+  int red = 0, blue = 0;
+  for (int y = 0; y < pm.height(); ++y)
+    for (int x = 0; x < pm.width(); ++x) {
+      const Rgba8 p = pm.read_premul(x, y);
+      red += p == Rgba8{255, 0, 0, 255};
+      blue += p == Rgba8{0, 0, 255, 255};
+    }
+  EXPECT_GT(red, 300);
+  EXPECT_GT(blue, 100);  // extrusion and outline
+  // Nothing is drawn far outside the frame.
+  for (int y = 0; y < pm.height(); ++y) EXPECT_EQ(pm.read_premul(159, y).a, 0);
+}
+
+}  // namespace
+}  // namespace vantrel
