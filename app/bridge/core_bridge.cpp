@@ -8,6 +8,9 @@
 #include <fstream>
 
 #include "model/color.h"
+#include "model/sample_project.h"
+#include "templates/page_template.h"
+#include "templates/template_page.h"
 #include "render/text/font_set.h"
 #include "util/numeric.h"
 
@@ -35,77 +38,20 @@ Fonts clone_for_thread(const Fonts& fonts) {
 }
 
 // ---- Document -----------------------------------------------------------------
-namespace {
+ComicProject sample_project() { return create_sample_project(); }
 
-ComicElement make_element(ElementKind kind, double x, double y, double w, double h, const char* fill) {
-  ComicElement e;
-  e.id = Uuid::random_v4();
-  e.kind = kind;
-  e.frame = {{x, y}, {w, h}};
-  e.fillHex = fill;
-  if (kind == ElementKind::Balloon || kind == ElementKind::Caption || kind == ElementKind::Lettering)
-    e.artwork = ComicArtwork{};
-  return e;
-}
-
-}  // namespace
-
-// Placeholder for the sample project: the sample page's layout without photos.
-ComicProject sample_project() {
-  ComicProject p;
-  p.id = Uuid::random_v4();
-  p.title = "Rooftop Express";
-  p.createdAt = p.modifiedAt = UtcTimestamp::now();
-  ComicPage page;
-  page.id = Uuid::random_v4();
-  page.name = "Rooftop Express";
-  page.width = 792;
-  page.height = 612;
-  page.backgroundHex = "#FFFDF5";
-  page.elements = {
-      make_element(ElementKind::Panel, 28, 86, 468, 256, "#E9EEF5"),
-      make_element(ElementKind::Panel, 508, 86, 256, 256, "#DDE7F5"),
-      make_element(ElementKind::Panel, 28, 354, 468, 230, "#F0E7DC"),
-      make_element(ElementKind::Panel, 508, 354, 256, 230, "#E5E7EB"),
-      make_element(ElementKind::Lettering, 36, 14, 420, 62, "#FFE064"),
-      make_element(ElementKind::Caption, 508, 22, 256, 46, "#D62828"),
-      make_element(ElementKind::Balloon, 48, 102, 160, 66, "#FFFFFF"),
-      make_element(ElementKind::Lettering, 340, 266, 148, 68, "#FFE064"),
-      make_element(ElementKind::Caption, 42, 368, 204, 44, "#147A64"),
-      make_element(ElementKind::Balloon, 560, 366, 152, 68, "#FFFFFF"),
-  };
-  p.pages.push_back(std::move(page));
-  return p;
-}
-
-// Placeholder for the template pages: a portrait page with a 2 x 2 grid.
 ComicPage template_page(std::uint8_t template_id, std::size_t page_number) {
-  ComicPage page;
-  page.id = Uuid::random_v4();
-  page.name = "Page " + std::to_string(page_number);
-  page.width = 612;
-  page.height = 792;
-  page.backgroundHex = "#FFFDF9";
-  if (template_id != 0) {
-    for (int i = 0; i < 4; ++i)
-      page.elements.push_back(
-          make_element(ElementKind::Panel, 24 + (i % 2) * 288, 24 + (i / 2) * 378, 276, 366, "#F3F4F6"));
-  }
-  return page;
+  return build_template_page(PageTemplate::from_id(template_id).value_or(PageTemplate{}), page_number);
 }
 
-const char* template_name(std::uint8_t template_id) { return template_id == 0 ? "Blank Page" : "Template"; }
-
-Result<ComicProject> open_project_file(const std::filesystem::path& path) {
-  return make_error("cannot open " + path.string() + ": the project reader is not available");
+std::string template_name(std::uint8_t template_id) {
+  return std::string(PageTemplate::name(PageTemplate::from_id(template_id).value_or(PageTemplate{})));
 }
 
-// Placeholder writer: marks the target so the recovery logic can be exercised.
+Result<OpenedProject> open_project_file(const std::filesystem::path& path) { return open_project(path); }
+
 Status save_project_file(const ComicProject& project, const std::filesystem::path& target) {
-  std::ofstream out(target, std::ios::binary | std::ios::trunc);
-  if (!out) return make_error("Failed to create file");
-  out << project.title;
-  return out ? Status{} : Status(make_error("Failed to write file"));
+  return save_project(project, target);
 }
 
 // ---- Rendering ----------------------------------------------------------------

@@ -11,8 +11,10 @@
 #include <variant>
 #include <vector>
 
+#include "export/export_types.h"
 #include "image/rgba_bitmap.h"
 #include "model/records.h"
+#include "project/project_file.h"
 #include "util/result.h"
 
 namespace vantrel::bridge {
@@ -27,25 +29,14 @@ Fonts clone_for_thread(const Fonts& fonts);
 
 ComicProject sample_project();
 ComicPage template_page(std::uint8_t template_id, std::size_t page_number);
-const char* template_name(std::uint8_t template_id);
+std::string template_name(std::uint8_t template_id);
 
-Result<ComicProject> open_project_file(const std::filesystem::path& path);
+Result<OpenedProject> open_project_file(const std::filesystem::path& path);
 Status save_project_file(const ComicProject& project, const std::filesystem::path& target);
 
 // The whole page as one straight-alpha picture at `dpi`; none when it cannot be made.
 std::optional<RgbaBitmap> render_page_picture(const ComicPage& page, std::uint32_t dpi, const Fonts& fonts);
 
-enum class ExportFormat : std::uint8_t { Png, Jpeg, Pdf, Cbz };
-struct ExportSettings {
-  std::filesystem::path output_path;
-  std::uint32_t dpi = 300;
-  ExportFormat format = ExportFormat::Pdf;
-};
-struct ExportOutcome {
-  std::vector<std::filesystem::path> files;
-  std::size_t pages = 0;
-  std::uint32_t dpi = 0;
-};
 Result<ExportOutcome> export_project(const ComicProject& project, const ExportSettings& settings, const Fonts& fonts,
                                      bool transparent);
 // Exports with freshly loaded fonts on the calling thread (the tour's export).

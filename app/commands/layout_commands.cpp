@@ -71,7 +71,7 @@ void apply_layout_keeping_photos(EditorApp& app, std::uint8_t template_id) {
   app.photo_textures.clear();
   app.vector_textures.clear();
   app.background_textures.clear();
-  app.project.modifiedAt = UtcTimestamp::now();
+  app.project.touch();
   app.mark_changed();
   app.fit_requested = true;
   std::string name = bridge::template_name(template_id);

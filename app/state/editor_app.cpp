@@ -27,10 +27,11 @@ EditorApp EditorApp::create(AppServices& services, std::optional<std::filesystem
 
   app.project = bridge::sample_project();
   if (start_path && !tour) {
-    Result<ComicProject> opened = bridge::open_project_file(*start_path);
+    Result<OpenedProject> opened = bridge::open_project_file(*start_path);
     if (opened.ok()) {
-      app.project = std::move(opened.value());
-      app.project_path = *start_path;
+      app.project = std::move(opened.value().project);
+      // Only a project archive becomes the save target; anything else saves as a new file.
+      if (opened.value().is_save_target) app.project_path = *start_path;
       app.prefs.add_recent(*start_path);
       app.save_prefs();
       app.set_status("Opened project");

@@ -27,9 +27,6 @@
 
 namespace vantrel {
 
-using ExportFormat = bridge::ExportFormat;
-using ExportSettings = bridge::ExportSettings;
-using ExportOutcome = bridge::ExportOutcome;
 using ExportResult = std::variant<ExportOutcome, std::string>;  // outcome or error text
 
 // What the autosave job reports: the recovery generation it was started under.
