@@ -51,15 +51,26 @@ void PdfWriter::add_object(std::uint32_t number, std::string_view body) {
 
 void PdfWriter::add_stream_object(std::uint32_t number, std::string_view dict_entries,
                                   std::vector<std::uint8_t> data) {
+  std::vector<std::vector<std::uint8_t>> pieces;
+  pieces.push_back(std::move(data));
+  add_stream_object(number, dict_entries, std::move(pieces));
+}
+
+void PdfWriter::add_stream_object(std::uint32_t number, std::string_view dict_entries,
+                                  std::vector<std::vector<std::uint8_t>> pieces) {
   if (offsets_.size() <= number) offsets_.resize(static_cast<std::size_t>(number) + 1, 0);
   offsets_[number] = offset_;
+  std::uint64_t length = 0;
+  for (const auto& piece : pieces) length += piece.size();
   std::string head = std::to_string(number) + " 0 obj\n<< ";
   head += dict_entries;
   if (!dict_entries.empty()) head += ' ';
-  head += "/Length " + std::to_string(data.size()) + " >>\nstream\n";
+  head += "/Length " + std::to_string(length) + " >>\nstream\n";
   append_text(head);
-  offset_ += data.size();
-  chunks_.push_back(std::move(data));
+  for (auto& piece : pieces) {
+    offset_ += piece.size();
+    chunks_.push_back(std::move(piece));
+  }
   chunks_.emplace_back();  // text after a stream starts a fresh chunk
   append_text("\nendstream\nendobj\n");
 }

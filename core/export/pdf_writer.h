@@ -22,6 +22,9 @@ class PdfWriter {
   // A stream object: `dict_entries` go inside the stream dictionary before the /Length the writer adds.
   // The data is moved in as it is, so large pictures are never copied.
   void add_stream_object(std::uint32_t number, std::string_view dict_entries, std::vector<std::uint8_t> data);
+  // The same with the data in pieces, written one after the other.
+  void add_stream_object(std::uint32_t number, std::string_view dict_entries,
+                         std::vector<std::vector<std::uint8_t>> pieces);
 
   // Appends the cross-reference table and the trailer naming `root` as the catalog. Object numbers
   // between 1 and the highest used that were never written are listed as free. Call once.

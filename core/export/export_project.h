@@ -1,0 +1,32 @@
+// Export of a project's pages: one PNG or JPEG file per page, one PDF with a full-page picture per
+// page, or one CBZ archive of JPEG pages. Runs on any thread with its own project copy; it keeps no
+// state between calls and shares nothing but the read-only faces of the FontSet.
+#pragma once
+
+#include "export/export_types.h"
+#include "export/file_naming.h"
+#include "model/records.h"
+#include "render/text/font_set.h"
+#include "util/result.h"
+
+namespace vantrel {
+
+// Renders every page in order at max(dpi, 72) and writes them in the settings' format. Only PNG
+// honours `transparent`; JPEG, PDF and CBZ always carry the paper. A chosen path without an
+// extension gets the format's own ("story" becomes "story.pdf"; pages "story-page-1.jpg").
+//
+// The first failure ends the export and is returned; files already written stay. Failures:
+// "Pixmap alloc failed", "Failed to save PNG: {}", "JPEG buffer alloc failed",
+// "Failed to create JPEG: {}", "JPEG encode error: {}", "Compression error: {}",
+// "Compression finish error: {}", "Failed to write PDF: {}" (no PDF file is left before this step),
+// "Failed to create CBZ: {}", "CBZ page buffer alloc failed", "CBZ encode error: {}",
+// "CBZ zip error: {}", "CBZ write error: {}", "CBZ finalize error: {}", "CBZ save error: {}"
+// (a CBZ is written as "{name}.cbz.tmp" and renamed onto the target; after a failure the temporary
+// file stays and the target is untouched).
+Result<ExportOutcome> export_project(const ComicProject& project, const ExportSettings& settings,
+                                     const FontSet& fonts, bool transparent);
+
+// The same with a freshly loaded FontSet and no transparency (the screenshot tour's export).
+Result<ExportOutcome> export_with_fonts(const ComicProject& project, const ExportSettings& settings);
+
+}  // namespace vantrel
