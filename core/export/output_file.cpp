@@ -19,10 +19,7 @@ namespace {
 
 }  // namespace
 
-std::string system_error_text(int error_number) {
-  char buf[256] = {};
-  return pick_error_text(::strerror_r(error_number, buf, sizeof buf), buf);
-}
+// system_error_text is defined once for the core, beside the project file's save operations.
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
