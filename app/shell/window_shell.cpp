@@ -265,7 +265,10 @@ Status run_window_shell(const StartOptions& options) {
       wait = std::min(wait, kStatusRepaint);
   }
 
-  if (app.smoke_dir) std::printf("frame update median: %.3f ms CPU over %zu frames\n", median(frame_ms), frame_ms.size());
+  if (app.smoke_dir && !frame_ms.empty()) {
+    std::printf("frame update (CPU, without the OpenGL draw): median %.3f ms, first frame %.1f ms, %zu frames\n",
+                median(frame_ms), frame_ms.front(), frame_ms.size());
+  }
   settle_autosave_at_exit(app, std::chrono::seconds(3));
   ui::release_canvas_picture();
   }

@@ -4,6 +4,7 @@
 
 #include <imgui.h>
 
+#include "app/commands/asset_insert.h"
 #include "app/commands/layout_commands.h"
 #include "app/ui/panels/panels.h"
 #include "app/ui/windows/windows.h"
@@ -119,9 +120,11 @@ void draw_windows(EditorApp& app, float scale) {
   }
   if (app.assets_open) {
     bool open = true;
+    std::optional<AssetEntry> chosen;
     dialog(asset_library_title(app.chinese), &open, ImVec2(740 * scale, 520 * scale), true,
-           [&] { asset_library_window(app, app.chinese); });
+           [&] { chosen = asset_library_window(app, app.chinese); });
     if (!open) app.assets_open = false;
+    if (chosen) insert_asset(app, *chosen);
   }
   if (app.export_open) {
     bool open = true;

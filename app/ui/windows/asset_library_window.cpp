@@ -4,6 +4,6 @@
 
 namespace vantrel::ui {
 
-void asset_library_window(EditorApp&, bool) {}
+std::optional<AssetEntry> asset_library_window(EditorApp&, bool) { return std::nullopt; }
 
 }  // namespace vantrel::ui

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/state/asset_entry.h"
 #include "app/state/editor_app.h"
 
 namespace vantrel::ui {
@@ -18,7 +19,8 @@ struct TemplateChoice {
 };
 
 std::optional<TemplateChoice> template_chooser_window(EditorApp& app, bool chinese);
-void asset_library_window(EditorApp& app, bool chinese);
+// The entry chosen in the grid this frame, inserted after drawing.
+std::optional<AssetEntry> asset_library_window(EditorApp& app, bool chinese);
 void export_window(EditorApp& app, bool chinese);
 void whats_new_window(EditorApp& app, bool chinese);
 void script_window(EditorApp& app, bool chinese);
