@@ -87,7 +87,11 @@ bool launch_uri(const char* uri) {
 }  // namespace
 
 bool ui_init() {
-  if (!g_ui_ready) g_ui_ready = gtk_init_check(nullptr, nullptr) == TRUE;
+  if (!g_ui_ready) {
+    // Keep the C locale: number text in files must not follow the user's locale.
+    gtk_disable_setlocale();
+    g_ui_ready = gtk_init_check(nullptr, nullptr) == TRUE;
+  }
   return g_ui_ready;
 }
 

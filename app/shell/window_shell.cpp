@@ -38,6 +38,7 @@ constexpr double kIdleWaitSeconds = 0.5;
 // ImGui's, which chains it).
 struct ShellInput {
   std::vector<KeyEvent> keys;
+  std::vector<std::filesystem::path> dropped;
   int settle = kSettleFrames;
 };
 ShellInput* g_input = nullptr;
@@ -95,6 +96,13 @@ void on_button(GLFWwindow*, int, int, int) {
 }
 void on_char(GLFWwindow*, unsigned int) {
   if (g_input) g_input->settle = kSettleFrames;
+}
+
+void on_drop(GLFWwindow*, int count, const char** paths) {
+  if (!g_input) return;
+  g_input->settle = kSettleFrames;
+  for (int i = 0; i < count; ++i)
+    if (paths[i]) g_input->dropped.emplace_back(paths[i]);
 }
 
 void set_icon(GLFWwindow* window) {
@@ -184,6 +192,7 @@ Status run_window_shell(const StartOptions& options) {
   glfwSetScrollCallback(window, on_activity);
   glfwSetMouseButtonCallback(window, on_button);
   glfwSetCharCallback(window, on_char);
+  glfwSetDropCallback(window, on_drop);
 
   platform::ui_init();
   IMGUI_CHECKVERSION();
@@ -217,6 +226,8 @@ Status run_window_shell(const StartOptions& options) {
     FrameInput input;
     input.keys = std::move(input_state.keys);
     input_state.keys.clear();
+    app.dropped_files = std::move(input_state.dropped);
+    input_state.dropped.clear();
     input.close_requested = glfwWindowShouldClose(window) == GLFW_TRUE;
     input.screenshot = std::move(delivered);
     delivered.reset();

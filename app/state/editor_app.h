@@ -92,6 +92,8 @@ class EditorApp {
   bool visuals_dirty = true;  // the drawing layer re-installs the look when set
   std::string window_title;
   std::optional<std::pair<std::string, Instant>> status;
+  // Files dropped on the window this frame, in their order (the canvas takes them).
+  std::vector<std::filesystem::path> dropped_files;
   std::uint8_t inspector_tab = 0;
 
   // ---- Dialog windows

@@ -7,6 +7,11 @@
 
 namespace vantrel::ui {
 
+// Width of a slider beside its number field, in logical points.
+inline constexpr float kSliderWidth = 118.0f;
+// Outline of the selected item, in logical points (accent colour).
+inline constexpr float kSelectionOutline = 1.5f;
+
 ImVec4 to_imvec(PaletteColor c, float alpha = 1.0f);
 
 // Installs the look for the palette into `style` (spacing in logical points,
