@@ -419,6 +419,11 @@ bool JsonReader::read_string(std::string& out) {
   return scan_string(&out, nullptr);
 }
 
+bool JsonReader::read_string_view(std::string_view& out) {
+  if (peek() != Next::String) return fail_invalid_type("a string");
+  return scan_string(&key_buffer_, &out);
+}
+
 bool JsonReader::read_double(double& out) {
   if (peek() != Next::Number) return fail_invalid_type("f64");
   std::string_view tok;
@@ -527,7 +532,10 @@ bool JsonReader::skip_value() {
   for (;;) {
     // One value.
     skip_ws();
-    if (pos_ >= n) return fail("EOF while parsing a value");
+    if (pos_ >= n) {
+      if (in_object.empty()) return fail("EOF while parsing a value");
+      return fail(in_object.back() ? "EOF while parsing an object" : "EOF while parsing a list");
+    }
     char c = text_[pos_];
     if (c == '{') {
       ++pos_;

@@ -45,6 +45,9 @@ class JsonReader {
   // ---- Values. Each consumes one value; on a wrong type it fails with
   // "invalid type: <found>, expected <what>" naming the value found.
   bool read_string(std::string& out);
+  // The same without a copy: `out` views the input (or an internal buffer when the string has
+  // escapes) and stays valid until the next call on the reader.
+  bool read_string_view(std::string_view& out);
   // Any JSON number; refuses one that does not fit a finite double
   // ("invalid value: ..., expected a finite f64"); a number too small for a double reads as zero.
   bool read_double(double& out);

@@ -27,8 +27,8 @@ bool fail_invalid_length(JsonReader& r, int count, std::string_view with_count) 
 
 bool read_uuid(JsonReader& r, Uuid& out) {
   if (r.peek() != JsonReader::Next::String) return r.fail_invalid_type("a UUID string");
-  std::string text;
-  if (!r.read_string(text)) return false;
+  std::string_view text;
+  if (!r.read_string_view(text)) return false;
   Result<Uuid> id = parse_uuid_text(text);
   if (!id) return r.fail("UUID parsing failed: " + id.error());
   out = *id;
@@ -38,8 +38,8 @@ bool read_uuid(JsonReader& r, Uuid& out) {
 bool read_timestamp(JsonReader& r, UtcTimestamp& out) {
   if (r.peek() != JsonReader::Next::String)
     return r.fail_invalid_type("an RFC 3339 formatted date and time string");
-  std::string text;
-  if (!r.read_string(text)) return false;
+  std::string_view text;
+  if (!r.read_string_view(text)) return false;
   Result<UtcTimestamp> time = parse_rfc3339(text);
   if (!time) return r.fail(time.error());
   out = *time;
@@ -83,8 +83,8 @@ bool match_variant(JsonReader& r, std::span<const std::string_view> names, std::
 bool read_enum_code(JsonReader& r, std::span<const std::string_view> names, std::size_t& code) {
   switch (r.peek()) {
     case JsonReader::Next::String: {
-      std::string text;
-      return r.read_string(text) && match_variant(r, names, text, code);
+      std::string_view text;
+      return r.read_string_view(text) && match_variant(r, names, text, code);
     }
     case JsonReader::Next::Object: {
       // {"name": null}: exactly one member whose value is null.

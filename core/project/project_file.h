@@ -36,14 +36,15 @@ std::filesystem::path temporary_save_path(const std::filesystem::path& target);
 
 // ---- Opening.
 
-// Where an opened project came from. Only an archive is a file that Save may
-// write back in place; after any other source Save has to ask for a name.
+// Where an opened project came from. Only a project archive named *.vantrel is
+// a file that Save may write back in place; after anything else (a folder, a
+// CBZ, a plain JSON document) Save has to ask for a name.
 enum class ProjectSource : std::uint8_t { Archive, Folder, PlainJson, ComicArchive };
 
 struct OpenedProject {
   ComicProject project;
   ProjectSource source = ProjectSource::Archive;
-  bool is_save_target = false;  // true only for ProjectSource::Archive
+  bool is_save_target = false;  // an archive opened by open_project from a .vantrel file
   // Elements whose storage path gave no readable photo; they keep the path, so
   // the next save does not forget it.
   int unread_photos = 0;

@@ -25,6 +25,15 @@ constexpr std::string_view kAssetsPrefix = "Assets/";
 // CBZ comic archives open as pages, one per image.
 Result<ComicProject> open_comic_archive(const std::filesystem::path& path) { return import_cbz(path); }
 
+// The extension compared without regard to ASCII case; `dotted` is lower case.
+bool has_extension(const std::filesystem::path& path, std::string_view dotted) {
+  std::string ext = path.extension().native();
+  if (ext.size() != dotted.size()) return false;
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  return ext == dotted;
+}
+
 std::string_view after_last_slash(std::string_view path) {
   std::size_t slash = path.rfind('/');
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
@@ -38,7 +47,6 @@ OpenedProject finish(ComicProject project, ProjectSource source) {
   make_element_ids_unique(project);
   OpenedProject opened;
   opened.source = source;
-  opened.is_save_target = source == ProjectSource::Archive;
   for (const ComicPage& page : project.pages)
     for (const ComicElement& e : page.elements)
       if (e.imageStoragePath && !e.imageData) ++opened.unread_photos;
@@ -75,13 +83,7 @@ Result<OpenedProject> open_plain_json(const std::filesystem::path& path, const P
 
 }  // namespace
 
-bool has_cbz_extension(const std::filesystem::path& path) {
-  std::string ext = path.extension().native();
-  if (ext.size() != 4) return false;
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-  return ext == ".cbz";
-}
+bool has_cbz_extension(const std::filesystem::path& path) { return has_extension(path, ".cbz"); }
 
 bool looks_like_zip(std::string_view first_bytes) {
   return first_bytes.size() >= 2 && first_bytes[0] == 'P' && first_bytes[1] == 'K';
@@ -173,7 +175,9 @@ Result<OpenedProject> open_project(const std::filesystem::path& path, const Proj
   if (zip) {
     auto archive = ZipReader::open_file(path, {"Cannot open zip: ", "Invalid zip archive: "});
     if (!archive) return make_error(archive.error());
-    return open_project_archive(*archive, limits);
+    auto opened = open_project_archive(*archive, limits);
+    if (opened) opened->is_save_target = has_extension(path, ".vantrel");
+    return opened;
   }
   return open_plain_json(path, limits);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/document_json.h"
 #include "model/records.h"
 
 namespace vantrel {
@@ -100,6 +101,25 @@ TEST(ComicElementCreate, EdgeOfPageAndPerKindDetails) {
   EXPECT_EQ(panel.fillPattern, FillPattern::None);
   EXPECT_EQ(panel.instantAlphaTolerance, 0.18);
   EXPECT_EQ(ComicElement::create(ElementKind::Sticker, {0, 0}).imageContentMode, ImageContentMode::Fit);
+}
+
+TEST(ComicElementCreate, WrittenPanelCarriesThePhotoKeysABalloonNone) {
+  const char* photo_keys[] = {"imageContentMode", "imageScale", "imageOffsetX", "imageOffsetY", "imageFilter",
+                              "imageFilterIntensity", "instantAlphaEnabled", "instantAlphaTolerance",
+                              "imageExposure", "imageContrast", "imageSaturation", "imageWarmth",
+                              "imageRotationQuarterTurns", "imageFlipHorizontal", "imageFlipVertical"};
+  std::string panel, balloon;
+  write_element_compact_json(ComicElement::create(ElementKind::Panel, {}), panel);
+  write_element_compact_json(ComicElement::create(ElementKind::Balloon, {}), balloon);
+  for (const char* key : photo_keys) {
+    const std::string quoted = std::string("\"") + key + "\":";
+    EXPECT_NE(panel.find(quoted), std::string::npos) << key;
+    EXPECT_EQ(balloon.find(quoted), std::string::npos) << key;
+  }
+  EXPECT_NE(panel.find("\"imageContentMode\":\"fill\""), std::string::npos);
+  EXPECT_NE(panel.find("\"fillPattern\":\"none\""), std::string::npos);
+  EXPECT_EQ(balloon.find("fillPattern"), std::string::npos);
+  EXPECT_NE(balloon.find("\"balloonTailLength\":0.28"), std::string::npos);
 }
 
 TEST(Factories, FreshIdsEveryCall) {

@@ -102,6 +102,19 @@ TEST(OpenArchive, AssetsMatchByLastNamePartLaterEntryWins) {
   EXPECT_EQ(opened->unread_photos, 1);
 }
 
+TEST(OpenArchive, OnlyAVantrelFileBecomesTheSaveTarget) {
+  fs::path dir = test::scratch_dir("open-target");
+  for (auto [name, target] : {std::pair{"a.vantrel", true}, std::pair{"b.VANTREL", true}, std::pair{"c.zip", false},
+                              std::pair{"d", false}}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(save_project(test::two_page_project(), dir / name));
+    auto opened = open_project(dir / name);
+    ASSERT_TRUE(opened) << opened.error();
+    EXPECT_EQ(opened->source, ProjectSource::Archive);
+    EXPECT_EQ(opened->is_save_target, target);
+  }
+}
+
 TEST(OpenProject, RepeatedElementIdsGetFreshOnesSoTheProjectSaves) {
   fs::path dir = test::scratch_dir("open-dup-ids");
   ComicProject p = test::two_page_project();

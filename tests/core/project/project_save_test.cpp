@@ -109,6 +109,7 @@ TEST(SaveProject, SaveThenOpenGivesTheSameProjectPhotosIncluded) {
   project.pages[1].elements.push_back(copy);
   fs::path target = dir / "new" / "folders" / "two.vantrel";  // folders are created
   ASSERT_TRUE(save_project(project, target));
+  test::save_corpus("project_archive", "two-pages", test::read_file(target));
   auto opened = open_project(target);
   ASSERT_TRUE(opened) << opened.error();
   EXPECT_EQ(opened->project, test::with_asset_paths(project));
