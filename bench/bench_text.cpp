@@ -47,7 +47,7 @@ Timings draw_page_texts(Pixmap& pm, const ComicPage& page, const FontSet& fonts,
       const double u = kInsetU[shape], v = kInsetV[shape];
       const double w = nmax(e.frame.size.width, 1.0), h = nmax(e.frame.size.height, 1.0);
       TextBlockStyle s;
-      s.size = static_cast<float>(e.fontSize.value_or(e.kind == ElementKind::Balloon ? 14.0 : 16.0) * g);
+      s.size = static_cast<float>(text_block_font_size(e.fontSize, e.kind == ElementKind::Balloon ? 14.0 : 16.0) * g);
       s.line_height = static_cast<float>(nclamp(e.lineHeightMultiplier.value_or(1.12), 0.8, 2.2));
       s.box_x = static_cast<float>(g * (e.frame.origin.x + u * w));
       s.box_y = static_cast<float>(g * (e.frame.origin.y + v * h));

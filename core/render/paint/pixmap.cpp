@@ -52,6 +52,18 @@ std::optional<Pixmap> Pixmap::from_straight_rgba(const RgbaBitmap& bitmap) {
   return pm;
 }
 
+std::optional<Pixmap> Pixmap::clone() const {
+  if (!surface_) return std::nullopt;
+  auto made = create(width_, height_);
+  if (!made) return std::nullopt;
+  Pixmap copy = std::move(made).value();
+  flush();
+  copy.flush();
+  std::memcpy(copy.data(), data(), static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_));
+  copy.mark_dirty();
+  return copy;
+}
+
 Pixmap::Pixmap(Pixmap&& other) noexcept
     : surface_(std::exchange(other.surface_, nullptr)),
       width_(std::exchange(other.width_, 0)),

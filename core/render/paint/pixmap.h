@@ -25,6 +25,9 @@ class Pixmap {
   // arithmetic); none for an empty bitmap, a short pixel buffer or a failed allocation.
   static std::optional<Pixmap> from_straight_rgba(const RgbaBitmap& bitmap);
 
+  // A pixel-for-pixel copy; none when the allocation fails.
+  std::optional<Pixmap> clone() const;
+
   Pixmap(Pixmap&& other) noexcept;
   Pixmap& operator=(Pixmap&& other) noexcept;
   Pixmap(const Pixmap&) = delete;

@@ -109,7 +109,8 @@ void append_glyph(PathBuilder& path, const GlyphOutline& outline, const GlyphPla
 
 LetteringSettings lettering_settings(const ComicElement& e) {
   LetteringSettings s;
-  // R8: a size that is not finite and positive counts as the default, then clamps.
+  // A size that is not finite and positive counts as the default (so absurd input
+  // never reaches the layout), then the clamp applies.
   const double raw_size = e.fontSize.value_or(kDefaultSize);
   const double size = std::isfinite(raw_size) && raw_size > 0.0 ? raw_size : kDefaultSize;
   s.size = static_cast<float>(nclamp(size, 8.0, 256.0));

@@ -19,7 +19,7 @@ namespace vantrel {
 
 // The element's lettering settings with defaults and clamps applied.
 struct LetteringSettings {
-  float size = 48.0f;         // glyph size in page points, 8..256 (R8: a size that is not finite and positive: 48)
+  float size = 48.0f;         // glyph size in page points, 8..256 (not finite or not positive: 48)
   float line_step = 53.76f;   // line-height multiplier (0.8..2.2, 1.12 absent) x size
   float warp = 0.0f;          // -1..1
   float tilt_degrees = 0.0f;  // -45..45

@@ -215,6 +215,11 @@ void draw_glyph(GlyphDraw& d, const Char& ch, float size, float pen_x, float bas
 
 }  // namespace
 
+double text_block_font_size(const std::optional<double>& font_size, double kind_default) {
+  if (!font_size || !std::isfinite(*font_size) || !(*font_size > 0.0)) return kind_default;
+  return *font_size;
+}
+
 TextBlockLayout layout_text_block(const FontSet& fonts, const FontFace& face, std::string_view text, float size,
                                   float line_height, float box_width, float box_height) {
   const std::vector<Char> chars = serve_chars(fonts, face, text);

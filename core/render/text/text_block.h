@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,6 +38,11 @@ struct TextBlockStyle {
   float pivot_x = 0.0f;
   float pivot_y = 0.0f;
 };
+
+// The text size of a balloon or caption in page points: the element's `fontSize`, or
+// the kind's default when it is absent, not finite or not positive (so no size can
+// keep the shrink loop from ending).
+double text_block_font_size(const std::optional<double>& font_size, double kind_default);
 
 // The lines a text block ends with and the size it shrank to.
 struct TextBlockLayout {

@@ -62,6 +62,16 @@ TEST(Pixmap, PremultipliesStraightPixelsWithFloors) {
   EXPECT_FALSE(Pixmap::from_straight_rgba(bm));
 }
 
+TEST(Pixmap, CloneCopiesPixelsIndependently) {
+  Pixmap pm = make_pixmap(3, 3);
+  pm.write_premul(1, 2, Rgba8{10, 20, 30, 40});
+  auto copy = pm.clone();
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->read_premul(1, 2), (Rgba8{10, 20, 30, 40}));
+  pm.write_premul(1, 2, Rgba8{0, 0, 0, 0});
+  EXPECT_EQ(copy->read_premul(1, 2).a, 40);
+}
+
 TEST(Canvas, FillsUnderTheTransformAndKeepsStraightColour) {
   Pixmap pm = make_pixmap(20, 20);
   {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <thread>
+
 #include "render/text/font_set.h"
 #include "render/text/text_block.h"
 
@@ -209,6 +211,29 @@ TEST(Lettering, NothingToDraw) {
   EXPECT_TRUE(plan(lettering("X", 0, -5)));
 }
 
+TEST(Lettering, HostileElementsEndQuietly) {
+  auto made = Pixmap::create(64, 64);
+  ASSERT_TRUE(made.ok());
+  Pixmap pm = std::move(made).value();
+  const double numbers[] = {0.0, -1.0, NAN, INFINITY, -INFINITY, 1e-300, 1e300};
+  for (const double n : numbers) {
+    ComicElement e = lettering("\xff\xfe 中 \r\r\n\nX");
+    e.frame = {{n, n}, {n, n}};
+    e.rotationDegrees = n;
+    e.strokeWidth = n;
+    e.opacity = n;
+    e.fontSize = n;
+    e.lineHeightMultiplier = n;
+    e.letteringWarp = n;
+    e.glyphTiltDegrees = n;
+    e.letteringShear = n;
+    e.letteringDepth = n;
+    render_lettering(pm, e, fonts().bangers, fonts().cjk_fallbacks, Transform::scale(n));
+    render_lettering(pm, e, fonts().bangers, fonts().cjk_fallbacks, Transform::identity());
+  }
+  EXPECT_FALSE(plan_lettering(lettering("X"), FontFace{}, {}, Transform::identity()));
+}
+
 TEST(Lettering, PaintsTheBlockOnAPixmap) {
   auto made = Pixmap::create(160, 80);
   ASSERT_TRUE(made.ok());
@@ -231,6 +256,29 @@ TEST(Lettering, PaintsTheBlockOnAPixmap) {
   EXPECT_GT(blue, 100);  // extrusion and outline
   // Nothing is drawn far outside the frame.
   for (int y = 0; y < pm.height(); ++y) EXPECT_EQ(pm.read_premul(159, y).a, 0);
+}
+
+TEST(Lettering, TwoThreadsWithOneFontSetPaintTheSamePixels) {
+  ComicElement e = lettering("轰隆 BOOM!", 150, 70);
+  e.letteringWarp = 0.3;
+  e.rotationDegrees = 7;
+  auto render = [&] {
+    auto made = Pixmap::create(170, 90);
+    Pixmap pm = std::move(made).value();
+    const FontFace& face = pick_font(fonts(), "Bangers", e.text);
+    render_lettering(pm, e, face, fonts().cjk_fallbacks, Transform::scale(1.1));
+    pm.flush();
+    std::vector<std::uint8_t> bytes(pm.data(), pm.data() + static_cast<std::size_t>(pm.stride()) * pm.height());
+    return bytes;
+  };
+  const auto alone = render();
+  std::vector<std::uint8_t> a, b;
+  std::thread ta([&] { a = render(); });
+  std::thread tb([&] { b = render(); });
+  ta.join();
+  tb.join();
+  EXPECT_EQ(a, alone);
+  EXPECT_EQ(b, alone);
 }
 
 }  // namespace

@@ -108,6 +108,13 @@ TEST(TextBlockLayout, ShrinksByTenthsToTheFloorThenOverflows) {
   for (float bad : {1.0f, 0.0f, -5.0f, INFINITY, -INFINITY, NAN}) EXPECT_TRUE(layout(bad, 1.0f).lines.empty()) << bad;
 }
 
+TEST(TextBlockLayout, FontSizeFallsBackToTheKindDefault) {
+  const std::optional<double> cases[] = {std::nullopt, 0.0, -3.0, INFINITY, -INFINITY, NAN};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(text_block_font_size(c, 14.0), 14.0);
+  EXPECT_DOUBLE_EQ(text_block_font_size(0.5, 16.0), 0.5);  // positive: kept (draws nothing at <= 1 px)
+  EXPECT_DOUBLE_EQ(text_block_font_size(1e300, 16.0), 1e300);
+}
+
 TEST(TextBlock, DrawsInsideTheTargetAndOverflowsBelowTheBox) {
   Canvas c(120, 120);
   draw_text_block(c.target(), fonts(), fonts().regular, "Hi\nHi\nHi\nHi", style(4, 4, 100, 10, 20));
@@ -135,6 +142,27 @@ TEST(TextBlock, GlyphsOutsideTheTargetAreDropped) {
   EXPECT_GT(p.inked(), 0);
   for (std::uint32_t y = 0; y < p.height; ++y)
     for (std::uint32_t x = 0; x < 18; ++x) EXPECT_EQ(p.px[y * p.width + x], 0u) << x << "," << y;
+}
+
+TEST(TextBlock, HostileInputEndsQuietly) {
+  Canvas c(64, 64);
+  const std::string long_word(200, 'm');
+  const char* texts[] = {"\xff\xfe\xc3", "a\rb\r", "\x01\x02\x7f", long_word.c_str(), "中\n\n\n\n\n\n文"};
+  const float numbers[] = {0.0f, -1.0f, NAN, INFINITY, 1e-30f, 1e30f};
+  for (const char* text : texts)
+    for (const float n : numbers) {
+      auto s = style(n, n, n, n, 12.0f);
+      s.line_height = n;
+      s.rotation_degrees = n;
+      s.pivot_x = n;
+      draw_text_block(c.target(), fonts(), fonts().regular, text, s);
+      auto sized = style(0, 0, 64, 64, n);
+      draw_text_block(c.target(), fonts(), fonts().regular, text, sized);
+    }
+  // A target whose pixel store is shorter than it claims is left alone.
+  std::vector<std::uint32_t> short_store(10, 0);
+  draw_text_block(PixelTarget{short_store, 64, 64}, fonts(), fonts().regular, "Hi", style(0, 0, 64, 64));
+  for (auto p : short_store) EXPECT_EQ(p, 0u);
 }
 
 TEST(TextBlock, CentresAndRotates) {
