@@ -8,6 +8,7 @@
 #define STBI_NO_FAILURE_STRINGS
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -21,18 +22,25 @@ std::uint32_t read_le32(const std::uint8_t* p) {
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-// stb_image reads zeros past the end of a BMP instead of failing, so a file too short
-// for its uncompressed pixel rows is refused here.
+// stb_image reads zeros past the end of a BMP instead of failing, and reads rows as
+// uncompressed for every compression code but the two RLE ones, which it refuses. So a
+// file too short for its pixel rows is refused here; this also bounds the allocation
+// by the file's size.
 bool bmp_pixels_present(std::span<const std::uint8_t> b, std::uint64_t width, std::uint64_t height) {
-  if (b.size() < 34) return true;  // old-style headers: stb checks those itself
+  if (b.size() < 26) return false;
   const std::uint32_t header_size = read_le32(b.data() + 14);
-  if (header_size < 40) return true;
-  const std::uint16_t bits = static_cast<std::uint16_t>(b[28] | b[29] << 8);
-  const std::uint32_t compression = read_le32(b.data() + 30);
-  if (compression != 0 && compression != 3) return true;  // BI_RGB and BI_BITFIELDS only
+  std::uint16_t bits = 0;
+  if (header_size == 12) {
+    bits = static_cast<std::uint16_t>(b[24] | b[25] << 8);
+  } else {
+    if (b.size() < 34) return false;
+    bits = static_cast<std::uint16_t>(b[28] | b[29] << 8);
+    const std::uint32_t compression = read_le32(b.data() + 30);
+    if (compression == 1 || compression == 2) return true;  // RLE: stb refuses it on its own
+  }
   const std::uint64_t row_bytes = (static_cast<std::uint64_t>(bits) * width + 31) / 32 * 4;
-  const std::uint64_t needed = static_cast<std::uint64_t>(read_le32(b.data() + 10)) + row_bytes * height;
-  return needed <= b.size();
+  const std::uint64_t offset = std::max<std::uint64_t>(read_le32(b.data() + 10), 14ull + header_size);
+  return offset + row_bytes * height <= b.size();
 }
 
 }  // namespace

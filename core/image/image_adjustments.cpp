@@ -56,7 +56,7 @@ ImageAdjustments image_adjustments_from_element(const ComicElement& e) {
 
 RgbaBitmap rotate_quarter_turns(const RgbaBitmap& src, std::uint32_t quarter_turns) {
   const std::uint32_t turns = quarter_turns & 3u;
-  if (turns == 0 || src.empty()) return src;
+  if (turns == 0 || src.empty() || !src.consistent()) return src;
   const std::uint32_t w = src.width, h = src.height;
   RgbaBitmap out;
   out.width = turns == 2 ? w : h;
@@ -97,7 +97,7 @@ RgbaBitmap rotate_quarter_turns(const RgbaBitmap& src, std::uint32_t quarter_tur
 }
 
 void flip_in_place(RgbaBitmap& img, bool horizontal, bool vertical) {
-  if (img.empty()) return;
+  if (img.empty() || !img.consistent()) return;
   auto* px = reinterpret_cast<std::uint32_t*>(img.pixels.data());
   const std::uint32_t w = img.width, h = img.height;
   if (horizontal) {
@@ -116,7 +116,7 @@ void flip_in_place(RgbaBitmap& img, bool horizontal, bool vertical) {
 }
 
 void apply_instant_alpha(RgbaBitmap& img, float tolerance) {
-  if (img.empty() || img.pixels[3] < kInstantAlphaMinKeyAlpha) return;
+  if (img.empty() || !img.consistent() || img.pixels[3] < kInstantAlphaMinKeyAlpha) return;
   const float kr = static_cast<float>(img.pixels[0]) / 255.0f;
   const float kg = static_cast<float>(img.pixels[1]) / 255.0f;
   const float kb = static_cast<float>(img.pixels[2]) / 255.0f;
@@ -144,6 +144,7 @@ bool tone_is_neutral(float exposure, float contrast, float saturation, float war
 }
 
 void apply_tone(RgbaBitmap& img, float exposure, float contrast, float saturation, float warmth) {
+  if (!img.consistent()) return;
   const float e = std::exp2(clampf(exposure, -2.0f, 2.0f));
   const float c = clampf(contrast, 0.5f, 1.5f);
   const float s = clampf(saturation, 0.0f, 2.0f);

@@ -156,6 +156,7 @@ std::uint32_t pixellate_block_size(std::uint32_t width, std::uint32_t height) {
 }
 
 float sample_luma(const RgbaBitmap& img, std::int64_t x, std::int64_t y) {
+  if (img.empty() || !img.consistent()) return 0.0f;
   x = std::clamp<std::int64_t>(x, 0, static_cast<std::int64_t>(img.width) - 1);
   y = std::clamp<std::int64_t>(y, 0, static_cast<std::int64_t>(img.height) - 1);
   const std::uint8_t* p = img.row(static_cast<std::uint32_t>(y)) + x * 4;
@@ -173,7 +174,7 @@ float sobel_magnitude(const RgbaBitmap& img, std::int64_t x, std::int64_t y) {
 
 void apply_named_filter_in_place(RgbaBitmap& img, ImageFilter filter, float strength) {
   // NaN fails the comparison and counts as no strength.
-  if (filter == ImageFilter::None || !(strength > kMinStrength) || img.empty()) return;
+  if (filter == ImageFilter::None || !(strength > kMinStrength) || img.empty() || !img.consistent()) return;
   const float k = strength > 1.0f ? 1.0f : strength;
   switch (filter) {
     case ImageFilter::None: return;

@@ -16,6 +16,9 @@
 
 namespace vantrel {
 
+// Least recently used entries go first once the pixel bytes exceed the budget. Decoding
+// and adjusting run outside the lock; two threads missing the same key at once may both
+// compute it, and the first result stored is the one both get back.
 class PhotoCache {
  public:
   // Our own choice: room for a few large photos with their adjusted forms.

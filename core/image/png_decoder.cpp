@@ -11,6 +11,10 @@
 namespace vantrel {
 namespace {
 
+// Deflate cannot compress better than 1032 to 1, so a file this many times smaller
+// than its raw rows cannot hold them: refused before the bitmap is allocated.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+
 // Ancillary chunks (ICC profiles, text) above this size are dropped, not buffered.
 constexpr png_alloc_size_t kMaxChunkBytes = 8u * 1024 * 1024;
 
@@ -25,7 +29,6 @@ struct PngState {
   PngSource source;
   std::optional<RgbaBitmap> bitmap;
   std::vector<png_bytep> rows;
-  bool too_large = false;
 };
 
 void png_read_from_span(png_structp png, png_bytep out, png_size_t length) {
@@ -47,10 +50,9 @@ bool run_png_decode(PngState& s) {
 
   const png_uint_32 width = png_get_image_width(s.png, s.info);
   const png_uint_32 height = png_get_image_height(s.png, s.info);
-  if (!image_size_allowed(width, height)) {
-    s.too_large = true;
-    return false;
-  }
+  if (!image_size_allowed(width, height)) return false;
+  const std::uint64_t raw_bytes = static_cast<std::uint64_t>(png_get_rowbytes(s.png, s.info)) * height;
+  if (raw_bytes > static_cast<std::uint64_t>(s.source.bytes.size()) * kMaxDeflateRatio) return false;
   // Everything to 8-bit RGBA: palette and low bit depths expanded, tRNS to alpha,
   // 16 bits scaled, grey copied to all three channels, missing alpha opaque.
   png_set_expand(s.png);

@@ -16,6 +16,8 @@ struct RgbaBitmap {
   std::vector<std::uint8_t> pixels;  // width * height * 4 bytes, row after row, R G B A
 
   bool empty() const { return width == 0 || height == 0; }
+  // True when the pixel buffer holds exactly width x height pixels.
+  bool consistent() const { return pixels.size() == static_cast<std::size_t>(width) * height * 4; }
   std::uint8_t* row(std::uint32_t y) { return pixels.data() + static_cast<std::size_t>(y) * width * 4; }
   const std::uint8_t* row(std::uint32_t y) const {
     return pixels.data() + static_cast<std::size_t>(y) * width * 4;

@@ -213,6 +213,12 @@ TEST(ImageAdjustments, InputIsNotChangedAndMoveFormMatches) {
   EXPECT_EQ(copy, img);
   EXPECT_EQ(apply_image_adjustments(std::move(copy), a), out);
   EXPECT_EQ(apply_image_adjustments(RgbaBitmap{}, a), RgbaBitmap{});
+  // A bitmap whose buffer does not match its size is passed through, never overrun.
+  RgbaBitmap bad;
+  bad.width = 3;
+  bad.height = 3;
+  bad.pixels = {1, 2, 3, 255};
+  EXPECT_EQ(apply_image_adjustments(bad, a), bad);
 }
 
 }  // namespace

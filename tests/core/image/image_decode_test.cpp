@@ -152,6 +152,53 @@ TEST(ImageDecode, GreyPngIsCopiedToAllChannelsAndOpaque) {
   EXPECT_EQ(p[3], 255);
 }
 
+TEST(ImageDecode, SixteenBitPngIsScaledTo8Bits) {
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  img.width = 3;
+  img.height = 1;
+  img.format = PNG_FORMAT_LINEAR_RGB;  // 16 bits a channel, no alpha
+  const std::uint16_t px[9] = {0, 32896, 65535, 51400, 257, 65535, 0, 0, 0};
+  png_alloc_size_t size = 0;
+  ASSERT_TRUE(png_image_write_to_memory(&img, nullptr, &size, 0, px, 0, nullptr));
+  Bytes png(size);
+  ASSERT_TRUE(png_image_write_to_memory(&img, png.data(), &size, 0, px, 0, nullptr));
+  png.resize(size);
+  auto got = decode(png);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->pixels, (std::vector<std::uint8_t>{0, 128, 255, 255, 200, 1, 255, 255, 0, 0, 0, 255}));
+}
+
+TEST(ImageDecode, GreyAndCmykJpegs) {
+  tjhandle tj = tjInitCompress();
+  auto compress = [&](const std::vector<std::uint8_t>& px, int format, int subsamp) {
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    EXPECT_EQ(tjCompress2(tj, px.data(), 8, 0, 8, format, &jpeg, &size, subsamp, 100, 0), 0);
+    Bytes out(jpeg, jpeg + size);
+    tjFree(jpeg);
+    return out;
+  };
+  const Bytes grey = compress(std::vector<std::uint8_t>(64, 90), TJPF_GRAY, TJSAMP_GRAY);
+  std::vector<std::uint8_t> cmyk;
+  for (int i = 0; i < 64; ++i) cmyk.insert(cmyk.end(), {255, 128, 0, 200});
+  const Bytes ink = compress(cmyk, TJPF_CMYK, TJSAMP_444);
+  tjDestroy(tj);
+  test::save_corpus("decode_image", "jpeg_cmyk", ink);
+
+  auto g = decode(grey);
+  ASSERT_TRUE(g);
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(g->pixels[c], 90, 1);
+  EXPECT_EQ(g->pixels[3], 255);
+  // Stored (inverted) inks times the black channel: (255, 128, 0) x 200 / 255.
+  auto k = decode(ink);
+  ASSERT_TRUE(k);
+  EXPECT_NEAR(k->pixels[0], 200, 2);
+  EXPECT_NEAR(k->pixels[1], 100, 2);
+  EXPECT_NEAR(k->pixels[2], 0, 2);
+  EXPECT_EQ(k->pixels[3], 255);
+}
+
 TEST(ImageDecode, TruncatedCopiesGiveNothingAndFlippedBitsNeverCrash) {
   const RgbaBitmap img = pattern(9, 7, true);
   const Bytes files[] = {encode_png(img), encode_jpeg(img), encode_webp(img), encode_bmp(img, false)};
@@ -210,6 +257,34 @@ TEST(ImageDecode, HugeHeaderIsRefusedBeforeAllocating) {
   EXPECT_FALSE(image_size_allowed(40000, 40000));
   EXPECT_TRUE(image_size_allowed(11585, 11585));
   EXPECT_FALSE(image_size_allowed(1u << 31, 1));
+  // Within the limit, but far more rows than the file's deflate data could hold.
+  EXPECT_FALSE(decode(png_claiming(11000, 11000)));
+}
+
+TEST(ImageDecode, HighlyCompressedPngStillDecodes) {
+  RgbaBitmap zeros;
+  zeros.width = 600;
+  zeros.height = 600;
+  zeros.pixels.assign(std::size_t{600} * 600 * 4, 0);
+  const Bytes png = encode_png(zeros);
+  auto got = decode(png);
+  ASSERT_TRUE(got) << png.size() << " bytes";
+  EXPECT_EQ(*got, zeros);
+}
+
+TEST(ImageDecode, BmpClaimingMoreRowsThanItHoldsGivesNothing) {
+  // 12 million pixels wide, three rows top-down, an unknown compression code, 55 bytes:
+  // the reader would otherwise fill 150 MB from zeros past the end of the file.
+  Bytes bmp = encode_bmp(pattern(1, 1, false), true);
+  const std::uint32_t width = 0x00BDBF00;
+  std::uint32_t compression = 0x1FFFBDCF;
+  std::memcpy(&bmp[18], &width, 4);
+  std::memcpy(&bmp[30], &compression, 4);
+  test::save_corpus("decode_image", "bmp_wide_claim", bmp);
+  EXPECT_FALSE(decode(bmp));
+  compression = 0;
+  std::memcpy(&bmp[30], &compression, 4);
+  EXPECT_FALSE(decode(bmp));
 }
 
 TEST(ImageDecode, PngNamedAnythingDecodesAsPng) {

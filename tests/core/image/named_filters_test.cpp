@@ -203,28 +203,22 @@ TEST(NamedFilters, VignetteCornersAndCentre) {
   EXPECT_EQ(at(out, 99, 99), (Px{55, 27, 11}));     // d = 0.98: v = 0.2755
 }
 
-TEST(NamedFilters, LargeImagesMatchTheSmallPath) {
-  // Threads split rows only: a tall image gives row for row what each row gives alone.
+TEST(NamedFilters, ThreadedPassesMatchThePixelRules) {
+  // Large enough to be split over threads; every pixel must still follow its own rule.
   const RgbaBitmap img = busy(700, 800);
-  for (ImageFilter f : {ImageFilter::Comic, ImageFilter::Sepia, ImageFilter::Pixellate, ImageFilter::Halftone}) {
-    const RgbaBitmap out = apply_named_filter(img, f, 0.8f);
-    for (std::uint32_t y : {0u, 399u, 799u}) {
-      for (std::uint32_t x : {0u, 350u, 699u}) {
-        const Px in = at(img, x, y);
-        (void)in;
-        if (f == ImageFilter::Comic) {
-          const float m = sobel_magnitude(img, x, y);
-          if (m <= 52.0f) {
-            for (int c = 0; c < 3; ++c) {
-              const float q = std::round(static_cast<float>(in[c]) / 255.0f * 6.0f) / 6.0f * 255.0f;
-              const int v = static_cast<int>(static_cast<float>(in[c]) + (std::floor(q) - static_cast<float>(in[c])) * 0.8f);
-              ASSERT_EQ(at(out, x, y)[c], v);
-            }
-          }
-        }
-      }
+  const RgbaBitmap sepia = apply_named_filter(img, ImageFilter::Sepia, 0.8f);
+  const RgbaBitmap edges = apply_named_filter(img, ImageFilter::EdgeWork, 1.0f);
+  const RgbaBitmap blocks = apply_named_filter(img, ImageFilter::Pixellate, 1.0f);
+  const std::uint32_t s = pixellate_block_size(700, 800);
+  ASSERT_EQ(s, 12u);
+  for (std::uint32_t y = 0; y < 800; y += 7) {
+    for (std::uint32_t x = 0; x < 700; x += 13) {
+      const Px in = at(img, x, y);
+      ASSERT_EQ(at(sepia, x, y), at(apply_named_filter(solid(1, 1, in), ImageFilter::Sepia, 0.8f), 0, 0));
+      const int e = static_cast<int>(std::fmin(sobel_magnitude(img, x, y), 255.0f));
+      ASSERT_EQ(at(edges, x, y), (Px{e, e, e})) << x << "," << y;
+      ASSERT_EQ(at(blocks, x, y), at(img, std::min(x / s * s + s / 2, 699u), std::min(y / s * s + s / 2, 799u)));
     }
-    EXPECT_EQ(out.width, 700u);
   }
 }
 

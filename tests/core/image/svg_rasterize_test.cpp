@@ -115,6 +115,7 @@ TEST(SvgRasterize, TextIsNeverDrawn) {
       "<style>text { display: inline !important; visibility: visible !important; }</style>"
       "<text x=\"2\" y=\"40\" font-size=\"40\" style=\"display:inline\">Hi</text></svg>",
   };
+  test::save_corpus("decode_image", "svg_text", svgs[1]);
   for (const auto& svg : svgs) {
     auto got = rasterize_svg(as_bytes(svg), 64, 64);
     ASSERT_TRUE(got);
