@@ -1,0 +1,363 @@
+#include "export/export_project.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <thread>
+#include <turbojpeg.h>
+#include <zip.h>
+
+#include "core/export/external_tools.h"
+#include "core/render/render_fixtures.h"
+#include "model/sample_project.h"
+#include "project/cbz_import.h"
+#include "support/test_support.h"
+
+namespace vantrel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::test_fonts;
+
+// A page of w x h points on coloured paper with one small balloon in the middle.
+ComicPage small_page(int n, double w = 100, double h = 80, const char* paper = "#3366CC") {
+  ComicPage page;
+  page.id = Uuid::random_v4();
+  page.name = "Page " + std::to_string(n);
+  page.width = w;
+  page.height = h;
+  page.backgroundHex = paper;
+  ComicElement balloon = test::plain_element(ElementKind::Balloon, {{w / 2 - 15, h / 2 - 10}, {30, 20}});
+  balloon.balloonTails = std::vector<ComicBalloonTail>{};
+  page.elements.push_back(balloon);
+  return page;
+}
+
+ComicProject project_of(std::size_t pages) {
+  ComicProject project;
+  project.title = "Test";
+  for (std::size_t i = 0; i < pages; ++i) project.pages.push_back(small_page(static_cast<int>(i + 1)));
+  return project;
+}
+
+Result<ExportOutcome> run(const ComicProject& project, const fs::path& path, ExportFormat format,
+                          std::uint32_t dpi = 72, bool transparent = false) {
+  return export_project(project, ExportSettings{path, dpi, format}, test_fonts(), transparent);
+}
+
+struct PngRead {
+  std::uint32_t width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+PngRead read_png(const fs::path& path) {
+  PngRead out;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
+  image.format = PNG_FORMAT_RGBA;
+  out.rgba.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) return {};
+  out.width = image.width;
+  out.height = image.height;
+  return out;
+}
+
+std::vector<std::uint8_t> decode_jpeg(const std::string& bytes, int& w, int& h) {
+  tjhandle d = tjInitDecompress();
+  int sub = 0, cs = 0;
+  std::vector<std::uint8_t> rgb;
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (tjDecompressHeader3(d, data, bytes.size(), &w, &h, &sub, &cs) == 0) {
+    rgb.resize(static_cast<std::size_t>(w) * h * 3);
+    if (tjDecompress2(d, data, bytes.size(), rgb.data(), w, 0, h, TJPF_RGB, 0) != 0) rgb.clear();
+  }
+  tjDestroy(d);
+  return rgb;
+}
+
+TEST(ExportProject, PngFilesNamedPerPageAndDpiRaisedTo72) {
+  const fs::path dir = test::scratch_dir("export_png");
+  auto outcome = run(project_of(3), dir / "story.png", ExportFormat::Png, 50);
+  ASSERT_TRUE(outcome.ok()) << outcome.error();
+  EXPECT_EQ(outcome->dpi, 72u);
+  EXPECT_EQ(outcome->pages, 3u);
+  ASSERT_EQ(outcome->files.size(), 3u);
+  for (int n = 1; n <= 3; ++n) {
+    const fs::path expected = dir / ("story-page-" + std::to_string(n) + ".png");
+    EXPECT_EQ(outcome->files[n - 1], expected);
+    const PngRead png = read_png(expected);
+    EXPECT_EQ(png.width, 100u);
+    EXPECT_EQ(png.height, 80u);
+  }
+  EXPECT_FALSE(fs::exists(dir / "story.png"));
+
+  auto single = run(project_of(1), dir / "one.png", ExportFormat::Png);
+  ASSERT_TRUE(single.ok());
+  EXPECT_EQ(single->files, std::vector<fs::path>{dir / "one.png"});
+  EXPECT_TRUE(fs::exists(dir / "one.png"));
+}
+
+TEST(ExportProject, PathWithoutExtensionTakesTheFormatsOwn) {
+  const fs::path dir = test::scratch_dir("export_noext");
+  auto png = run(project_of(2), dir / "story", ExportFormat::Png);
+  ASSERT_TRUE(png.ok());
+  EXPECT_EQ(png->files[0], dir / "story-page-1.png");
+  auto jpeg = run(project_of(2), dir / "story", ExportFormat::Jpeg);
+  ASSERT_TRUE(jpeg.ok());
+  EXPECT_EQ(jpeg->files[1], dir / "story-page-2.jpg");
+  auto one = run(project_of(1), dir / "single", ExportFormat::Jpeg);
+  ASSERT_TRUE(one.ok());
+  EXPECT_EQ(one->files, std::vector<fs::path>{dir / "single.jpg"});
+  auto pdf = run(project_of(1), dir / "book", ExportFormat::Pdf);
+  ASSERT_TRUE(pdf.ok());
+  EXPECT_EQ(pdf->files, std::vector<fs::path>{dir / "book.pdf"});
+  auto cbz = run(project_of(1), dir / "comic", ExportFormat::Cbz);
+  ASSERT_TRUE(cbz.ok());
+  EXPECT_EQ(cbz->files, std::vector<fs::path>{dir / "comic.cbz"});
+  EXPECT_TRUE(fs::exists(dir / "comic.cbz"));
+  EXPECT_FALSE(fs::exists(dir / "comic.cbz.tmp"));
+}
+
+TEST(ExportProject, TransparencyOnlyForPng) {
+  const fs::path dir = test::scratch_dir("export_transparent");
+  ASSERT_TRUE(run(project_of(1), dir / "t.png", ExportFormat::Png, 72, true).ok());
+  const PngRead png = read_png(dir / "t.png");
+  ASSERT_EQ(png.width, 100u);
+  EXPECT_EQ(std::vector<std::uint8_t>(png.rgba.begin(), png.rgba.begin() + 4), (std::vector<std::uint8_t>{0, 0, 0, 0}));
+  const std::uint8_t* centre = &png.rgba[(40 * 100 + 50) * 4];
+  EXPECT_EQ((Rgba8{centre[0], centre[1], centre[2], centre[3]}), (Rgba8{255, 255, 255, 255}));
+
+  ASSERT_TRUE(run(project_of(1), dir / "t.jpg", ExportFormat::Jpeg, 72, true).ok());
+  int w = 0, h = 0;
+  const auto rgb = decode_jpeg(test::read_file(dir / "t.jpg"), w, h);
+  ASSERT_EQ(w, 100);
+  ASSERT_EQ(h, 80);
+  EXPECT_NEAR(rgb[0], 0x33, 4);
+  EXPECT_NEAR(rgb[1], 0x66, 4);
+  EXPECT_NEAR(rgb[2], 0xCC, 4);
+}
+
+TEST(ExportProject, FailureOnPageThreeKeepsPagesOneAndTwo) {
+  const fs::path dir = test::scratch_dir("export_fail3");
+  ComicProject project = project_of(5);
+  project.pages[2].width = 1e6;  // cannot be rasterized
+  auto outcome = run(project, dir / "comic.jpg", ExportFormat::Jpeg);
+  ASSERT_FALSE(outcome.ok());
+  EXPECT_EQ(outcome.error(), "Pixmap alloc failed");
+  EXPECT_TRUE(fs::exists(dir / "comic-page-1.jpg"));
+  EXPECT_TRUE(fs::exists(dir / "comic-page-2.jpg"));
+  for (int n = 3; n <= 5; ++n) EXPECT_FALSE(fs::exists(dir / ("comic-page-" + std::to_string(n) + ".jpg")));
+}
+
+TEST(ExportProject, FileErrorsNameTheirCause) {
+  const fs::path dir = test::scratch_dir("export_errors");
+  fs::create_directories(dir / "comic-page-2.jpg");
+  auto jpeg = run(project_of(3), dir / "comic.jpg", ExportFormat::Jpeg);
+  ASSERT_FALSE(jpeg.ok());
+  EXPECT_EQ(jpeg.error(), "Failed to create JPEG: Is a directory");
+  EXPECT_TRUE(fs::exists(dir / "comic-page-1.jpg"));
+
+  fs::create_directories(dir / "taken.png");
+  EXPECT_EQ(run(project_of(1), dir / "taken.png", ExportFormat::Png).error(), "Failed to save PNG: Is a directory");
+  EXPECT_EQ(run(project_of(1), dir / "no" / "x.pdf", ExportFormat::Pdf).error(),
+            "Failed to write PDF: No such file or directory");
+  EXPECT_EQ(run(project_of(1), dir / "no" / "x.cbz", ExportFormat::Cbz).error(),
+            "Failed to create CBZ: No such file or directory");
+
+  // A PDF page that cannot be rendered leaves no file at all.
+  ComicProject bad = project_of(2);
+  bad.pages[1].height = 1e6;
+  EXPECT_EQ(run(bad, dir / "bad.pdf", ExportFormat::Pdf).error(), "Pixmap alloc failed");
+  EXPECT_FALSE(fs::exists(dir / "bad.pdf"));
+}
+
+TEST(ExportProject, CbzFailureLeavesTheTargetUntouched) {
+  const fs::path dir = test::scratch_dir("export_cbz_fail");
+  test::write_file(dir / "old.cbz", "previous export");
+  ComicProject bad = project_of(3);
+  bad.pages[1].width = 1e6;
+  EXPECT_EQ(run(bad, dir / "old.cbz", ExportFormat::Cbz).error(), "Pixmap alloc failed");
+  EXPECT_EQ(test::read_file(dir / "old.cbz"), "previous export");
+  EXPECT_TRUE(fs::exists(dir / "old.cbz.tmp"));
+
+  // A target that is a non-empty folder cannot be replaced by the rename.
+  fs::create_directories(dir / "folder.cbz" / "inside");
+  auto renamed = run(project_of(1), dir / "folder.cbz", ExportFormat::Cbz);
+  ASSERT_FALSE(renamed.ok());
+  EXPECT_EQ(renamed.error().rfind("CBZ save error: ", 0), 0u) << renamed.error();
+  EXPECT_TRUE(fs::exists(dir / "folder.cbz.tmp"));
+}
+
+struct ZipEntryInfo {
+  std::string name;
+  zip_uint16_t method = 0;
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+};
+
+std::vector<ZipEntryInfo> zip_entries(const fs::path& path) {
+  std::vector<ZipEntryInfo> out;
+  int err = 0;
+  zip_t* za = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+  if (!za) return out;
+  for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+    zip_stat_t st;
+    zip_stat_index(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &st);
+    struct tm tm {};
+    localtime_r(&st.mtime, &tm);  // libzip reads the DOS fields as local time
+    out.push_back({st.name, st.comp_method, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min});
+  }
+  zip_close(za);
+  return out;
+}
+
+TEST(ExportProject, TwelvePageCbzOpensAgainAsTwelvePages) {
+  const fs::path dir = test::scratch_dir("export_cbz12");
+  auto outcome = run(project_of(12), dir / "comic.cbz", ExportFormat::Cbz);
+  ASSERT_TRUE(outcome.ok()) << outcome.error();
+  EXPECT_EQ(outcome->files, std::vector<fs::path>{dir / "comic.cbz"});
+  EXPECT_EQ(outcome->pages, 12u);
+  EXPECT_FALSE(fs::exists(dir / "comic.cbz.tmp"));
+  const auto entries = zip_entries(dir / "comic.cbz");
+  ASSERT_EQ(entries.size(), 12u);
+  for (std::size_t i = 0; i < 12; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "page-%03zu.jpg", i + 1);
+    EXPECT_EQ(entries[i].name, name);
+    EXPECT_EQ(entries[i].method, ZIP_CM_STORE);
+    EXPECT_EQ(entries[i].year, 1980);
+    EXPECT_EQ(entries[i].month, 1);
+    EXPECT_EQ(entries[i].day, 1);
+    EXPECT_EQ(entries[i].hour, 0);
+    EXPECT_EQ(entries[i].minute, 0);
+  }
+  if (test::tool_available("zipinfo")) {
+    auto info = test::run_tool("zipinfo -T " + test::shell_quote((dir / "comic.cbz").string()));
+    EXPECT_EQ(info.status, 0) << info.output;
+    EXPECT_NE(info.output.find("stor 19800101.000000 page-012.jpg"), std::string::npos) << info.output;
+  }
+  auto reopened = import_cbz(dir / "comic.cbz");
+  ASSERT_TRUE(reopened.ok()) << reopened.error();
+  EXPECT_EQ(reopened->title, "comic");
+  EXPECT_EQ(reopened->pages.size(), 12u);
+  test::save_corpus("cbz_import", "exported12.cbz", test::read_file(dir / "comic.cbz"));
+}
+
+// The xref of a qpdf listing: "N/0: uncompressed; offset = ...".
+std::vector<int> pdf_object_numbers(const fs::path& pdf) {
+  auto xref = test::run_tool("qpdf --show-xref " + test::shell_quote(pdf.string()));
+  std::vector<int> numbers;
+  std::size_t pos = 0;
+  while ((pos = xref.output.find("/0: uncompressed", pos)) != std::string::npos) {
+    std::size_t start = xref.output.rfind('\n', pos);
+    start = start == std::string::npos ? 0 : start + 1;
+    numbers.push_back(std::stoi(xref.output.substr(start, pos - start)));
+    ++pos;
+  }
+  return numbers;
+}
+
+std::string show_object(const fs::path& pdf, int n, const char* extra = "") {
+  return test::run_tool("qpdf --show-object=" + std::to_string(n) + " " + extra + " " + test::shell_quote(pdf.string()))
+      .output;
+}
+
+TEST(ExportProject, TwoPagePdfHoldsObjectsOneToEight) {
+  if (!test::tool_available("qpdf")) GTEST_SKIP() << "qpdf is not installed";
+  const fs::path dir = test::scratch_dir("export_pdf2");
+  // Sizes that are whole pixels at 96 DPI: pdftoppm rounds fractional page sizes up, we round to nearest.
+  ComicProject project;
+  project.pages = {small_page(1, 99, 81), small_page(2, 595.5, 81)};
+  auto outcome = run(project, dir / "two.pdf", ExportFormat::Pdf, 96);
+  ASSERT_TRUE(outcome.ok()) << outcome.error();
+  const fs::path pdf = dir / "two.pdf";
+  auto check = test::run_tool("qpdf --check " + test::shell_quote(pdf.string()));
+  EXPECT_EQ(check.status, 0) << check.output;
+  EXPECT_EQ(pdf_object_numbers(pdf), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_NE(show_object(pdf, 1).find("/Type /Catalog"), std::string::npos);
+  EXPECT_NE(show_object(pdf, 2).find("/Kids [ 3 0 R 6 0 R ]"), std::string::npos) << show_object(pdf, 2);
+  EXPECT_NE(show_object(pdf, 3).find("/MediaBox [ 0 0 99 81 ]"), std::string::npos) << show_object(pdf, 3);
+  EXPECT_NE(show_object(pdf, 6).find("/MediaBox [ 0 0 595.5 81 ]"), std::string::npos) << show_object(pdf, 6);
+  EXPECT_EQ(show_object(pdf, 4, "--raw-stream-data"), "q 99 0 0 81 0 0 cm /Im0 Do Q");
+  EXPECT_EQ(show_object(pdf, 7, "--raw-stream-data"), "q 595.5 0 0 81 0 0 cm /Im0 Do Q");
+  const std::string picture = show_object(pdf, 8);
+  EXPECT_NE(picture.find("/Width 794"), std::string::npos) << picture;
+  EXPECT_NE(picture.find("/Height 108"), std::string::npos) << picture;
+  EXPECT_NE(picture.find("/ColorSpace /DeviceRGB"), std::string::npos);
+  EXPECT_NE(picture.find("/Filter /FlateDecode"), std::string::npos);
+
+  // pdftoppm renders every page to the size of the same page exported as PNG.
+  if (!test::tool_available("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
+  ASSERT_TRUE(run(project, dir / "two.png", ExportFormat::Png, 96).ok());
+  auto ppm = test::run_tool("pdftoppm -r 96 -png " + test::shell_quote(pdf.string()) + " " +
+                            test::shell_quote((dir / "ppm").string()));
+  ASSERT_EQ(ppm.status, 0) << ppm.output;
+  for (int n = 1; n <= 2; ++n) {
+    const PngRead ours = read_png(dir / ("two-page-" + std::to_string(n) + ".png"));
+    const PngRead theirs = read_png(dir / ("ppm-" + std::to_string(n) + ".png"));
+    EXPECT_EQ(theirs.width, ours.width) << n;
+    EXPECT_EQ(theirs.height, ours.height) << n;
+    // The paper colour survives the round trip.
+    ASSERT_FALSE(theirs.rgba.empty());
+    EXPECT_NEAR(theirs.rgba[0], 0x33, 2);
+    EXPECT_NEAR(theirs.rgba[2], 0xCC, 2);
+  }
+}
+
+TEST(ExportProject, LetterPageAt300DpiAndAnEmptyProject) {
+  if (!test::tool_available("qpdf")) GTEST_SKIP() << "qpdf is not installed";
+  const fs::path dir = test::scratch_dir("export_pdf_letter");
+  ComicProject project;
+  project.pages.push_back(small_page(1, 612, 792, "#FFFFFF"));
+  ASSERT_TRUE(run(project, dir / "letter.pdf", ExportFormat::Pdf, 300).ok());
+  const fs::path letter = dir / "letter.pdf";
+  EXPECT_EQ(test::run_tool("qpdf --check " + test::shell_quote(letter.string())).status, 0);
+  EXPECT_NE(show_object(letter, 3).find("/MediaBox [ 0 0 612 792 ]"), std::string::npos);
+  EXPECT_EQ(show_object(letter, 4, "--raw-stream-data"), "q 612 0 0 792 0 0 cm /Im0 Do Q");
+  const std::string picture = show_object(letter, 5);
+  EXPECT_NE(picture.find("/Width 2550"), std::string::npos);
+  EXPECT_NE(picture.find("/Height 3300"), std::string::npos);
+
+  auto empty = run(ComicProject{}, dir / "empty.pdf", ExportFormat::Pdf);
+  ASSERT_TRUE(empty.ok()) << empty.error();
+  EXPECT_EQ(empty->pages, 1u);
+  EXPECT_EQ(empty->files, std::vector<fs::path>{dir / "empty.pdf"});
+  const fs::path e = dir / "empty.pdf";
+  auto check = test::run_tool("qpdf --check " + test::shell_quote(e.string()));
+  EXPECT_EQ(check.status, 0) << check.output;
+  EXPECT_NE(show_object(e, 2).find("/Count 0"), std::string::npos);
+  EXPECT_EQ(pdf_object_numbers(e), (std::vector<int>{1, 2}));
+}
+
+TEST(ExportProject, SamplePagePdfPassesQpdf) {
+  if (!test::tool_available("qpdf")) GTEST_SKIP() << "qpdf is not installed";
+  const fs::path dir = test::scratch_dir("export_sample");
+  auto outcome = run(create_sample_project(), dir / "sample.pdf", ExportFormat::Pdf, 72);
+  ASSERT_TRUE(outcome.ok()) << outcome.error();
+  auto check = test::run_tool("qpdf --check " + test::shell_quote((dir / "sample.pdf").string()));
+  EXPECT_EQ(check.status, 0) << check.output;
+  EXPECT_NE(check.output.find("No syntax or stream encoding errors found"), std::string::npos) << check.output;
+}
+
+TEST(ExportProject, ThreadsWithOneFontSetWriteIdenticalFiles) {
+  const fs::path dir = test::scratch_dir("export_threads");
+  const ComicProject project = project_of(2);
+  ASSERT_TRUE(run(project, dir / "serial.pdf", ExportFormat::Pdf).ok());
+  const FontSet shared = test_fonts().clone();
+  std::vector<std::thread> threads;
+  std::vector<int> ok(4, 0);
+  for (int i = 0; i < 4; ++i) {
+    threads.emplace_back([&, i] {
+      ComicProject copy = project;
+      auto r = export_project(copy, {dir / ("t" + std::to_string(i) + ".pdf"), 72, ExportFormat::Pdf}, shared, false);
+      ok[static_cast<std::size_t>(i)] = r.ok();
+    });
+  }
+  for (auto& t : threads) t.join();
+  const std::string serial = test::read_file(dir / "serial.pdf");
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(ok[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(test::read_file(dir / ("t" + std::to_string(i) + ".pdf")), serial) << i;
+  }
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,158 @@
+#include "render/page_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "core/render/render_fixtures.h"
+#include "model/sample_project.h"
+
+namespace vantrel {
+namespace {
+
+using test::pixel_at;
+using test::test_fonts;
+
+TEST(PagePixelSize, RoundsAndRaisesToTwentyFour) {
+  struct Case {
+    double w, h;
+    std::uint32_t dpi;
+    PagePixelSize expected;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {
+      {612, 792, 300, {2550, 3300}}, {612, 792, 96, {816, 1056}}, {792, 612, 150, {1650, 1275}},
+      {1, 1, 1728, {24, 24}},        {1, 1, 72, {24, 24}},        {-50, nan, 300, {24, 24}},
+      {1e300, 10, 72, {4294967295u, 24}},
+  };
+  for (const Case& c : cases) {
+    ComicPage page;
+    page.width = c.w;
+    page.height = c.h;
+    EXPECT_EQ(page_pixel_size(page, static_cast<float>(c.dpi) / 72.0f), c.expected) << c.w << "x" << c.h;
+  }
+}
+
+TEST(RenderPage, SampleProjectAtOneHundredFiftyDpi) {
+  const ComicPage page = build_sample_page();
+  auto pixmap = render_page(page, 150, test_fonts(), false);
+  ASSERT_TRUE(pixmap.ok()) << pixmap.error();
+  EXPECT_EQ(pixmap->width(), 1650);
+  EXPECT_EQ(pixmap->height(), 1275);
+  const double s = 150.0 / 72.0;
+  // Paper "#FFFDF5" below the panels.
+  EXPECT_EQ(pixel_at(*pixmap, 400, 600, s), (Rgba8{255, 253, 245, 255}));
+  // The first balloon's white body between its top edge and its text.
+  EXPECT_EQ(pixel_at(*pixmap, 128, 109, s), (Rgba8{255, 255, 255, 255}));
+  // The red caption "#D62828" near its left end, clear of text and border.
+  EXPECT_EQ(pixel_at(*pixmap, 516, 45, s), (Rgba8{0xD6, 0x28, 0x28, 255}));
+  // The photo covers panel 1 (fill mode): not its fill colour.
+  EXPECT_NE(pixel_at(*pixmap, 300, 200, s), (Rgba8{0xE9, 0xEE, 0xF5, 255}));
+
+  // Without its photo, panel 2 shows its fill "#DDE7F5".
+  ComicPage no_photo = page;
+  no_photo.elements[1].imageData.reset();
+  auto plain = render_page(no_photo, 150, test_fonts(), false);
+  ASSERT_TRUE(plain.ok());
+  EXPECT_EQ(pixel_at(*plain, 636, 300, s), (Rgba8{0xDD, 0xE7, 0xF5, 255}));
+}
+
+TEST(RenderPage, TransparentLeavesUntouchedPixelsClear) {
+  const ComicPage page = build_sample_page();
+  auto pixmap = render_page(page, 72, test_fonts(), true);
+  ASSERT_TRUE(pixmap.ok());
+  for (auto [x, y] : {std::pair{0, 0}, {791, 0}, {0, 611}, {791, 611}, {400, 600}}) {
+    EXPECT_EQ(pixmap->read_premul(x, y), (Rgba8{0, 0, 0, 0})) << x << "," << y;
+  }
+  const auto rgb = pixmap_to_rgb(*pixmap);
+  EXPECT_EQ(rgb[0], 255);
+  EXPECT_EQ(rgb[1], 255);
+  EXPECT_EQ(rgb[2], 255);
+  const auto rgba = pixmap_to_rgba(*pixmap);
+  ASSERT_EQ(rgba.size(), 792u * 612u * 4u);
+  EXPECT_EQ(rgba[3], 0);
+}
+
+TEST(RenderPage, TooLargeIsAnErrorNotACrash) {
+  ComicPage page;
+  page.width = 20000;  // 83334 pixels wide at 300 DPI: beyond the rasterizer
+  page.height = 100;
+  auto wide = render_page(page, 300, test_fonts(), false);
+  ASSERT_FALSE(wide.ok());
+  EXPECT_EQ(wide.error(), "Pixmap alloc failed");
+  page.width = 2400;  // 30000 x 30000 pixels: within each side, beyond 2^31 bytes
+  page.height = 2400;
+  auto square = render_page(page, 900, test_fonts(), false);
+  ASSERT_FALSE(square.ok());
+  EXPECT_EQ(square.error(), "Pixmap alloc failed");
+}
+
+TEST(RenderPage, BridgeBandLiesUnderBothBalloons) {
+  ComicPage page;
+  page.width = 300;
+  page.height = 100;
+  page.backgroundHex = "#000000";
+  ComicElement a = test::plain_element(ElementKind::Balloon, {{10, 30}, {60, 40}});
+  ComicElement b = test::plain_element(ElementKind::Balloon, {{230, 30}, {60, 40}});
+  a.balloonTails = std::vector<ComicBalloonTail>{};
+  b.balloonTails = std::vector<ComicBalloonTail>{};
+  a.fillHex = "#FF0000";
+  b.fillHex = "#00FF00";
+  a.artwork = ComicArtwork{};
+  a.artwork->nextBalloonId = b.id;
+  b.artwork = ComicArtwork{};
+  page.elements = {a, b};
+  auto pixmap = render_page(page, 72, test_fonts(), false);
+  ASSERT_TRUE(pixmap.ok());
+  // Midway the band shows the source's fill; the balloons' centres show their own fills.
+  EXPECT_EQ(pixmap->read_premul(150, 50), (Rgba8{255, 0, 0, 255}));
+  EXPECT_EQ(pixmap->read_premul(40, 50), (Rgba8{255, 0, 0, 255}));
+  EXPECT_EQ(pixmap->read_premul(260, 50), (Rgba8{0, 255, 0, 255}));
+  // Above the band: paper.
+  EXPECT_EQ(pixmap->read_premul(150, 10), (Rgba8{0, 0, 0, 255}));
+}
+
+TEST(RenderThumbnail, WholeDpiOfAtLeastTwelve) {
+  ComicPage page;
+  page.width = 612;
+  page.height = 792;
+  auto t128 = render_thumbnail(page, 128, test_fonts());
+  ASSERT_TRUE(t128.has_value());
+  EXPECT_EQ(t128->width, 102u);
+  EXPECT_EQ(t128->height, 132u);
+  EXPECT_EQ(t128->pixels.size(), 102u * 132u * 4u);
+  auto t64 = render_thumbnail(page, 64, test_fonts());
+  ASSERT_TRUE(t64.has_value());
+  EXPECT_EQ(t64->width, 102u);
+  page.width = 1e9;
+  EXPECT_FALSE(render_thumbnail(page, 1u << 31, test_fonts()).has_value());
+}
+
+TEST(RenderBackgroundOnly, PaperWithoutElements) {
+  ComicPage page = build_sample_page();
+  auto bitmap = render_background_only(page, 72);
+  ASSERT_TRUE(bitmap.has_value());
+  EXPECT_EQ(bitmap->width, 792u);
+  EXPECT_EQ(bitmap->height, 612u);
+  // Inside panel 1: still paper.
+  const std::uint8_t* p = bitmap->row(200) + 300 * 4;
+  EXPECT_EQ((Rgba8{p[0], p[1], p[2], p[3]}), (Rgba8{255, 253, 245, 255}));
+}
+
+TEST(RenderElementPreview, SizeFromClampedZoomAndPad) {
+  ComicElement e = test::plain_element(ElementKind::Panel, {{400, 300}, {100, 50}});
+  auto preview = render_element_preview(e, test_fonts(), 3.0f, 10.0f);
+  ASSERT_TRUE(preview.has_value());
+  EXPECT_EQ(preview->width, 300u);
+  EXPECT_EQ(preview->height, 175u);
+  // Margin transparent, the element moved into the raster.
+  EXPECT_EQ(preview->pixels[3], 0);
+  const std::uint8_t* centre = preview->row(87) + 150 * 4;
+  EXPECT_EQ((Rgba8{centre[0], centre[1], centre[2], centre[3]}), (Rgba8{255, 255, 255, 255}));
+  ComicElement tiny = test::plain_element(ElementKind::Panel, {{0, 0}, {1, 1}});
+  auto small = render_element_preview(tiny, test_fonts(), 0.1f, 0.0f);
+  ASSERT_TRUE(small.has_value());
+  EXPECT_EQ(small->width, 16u);
+  EXPECT_EQ(small->height, 16u);
+}
+
+}  // namespace
+}  // namespace vantrel
