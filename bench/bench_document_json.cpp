@@ -104,13 +104,13 @@ ComicProject make_project() {
 }
 
 // Best wall time of the peer command over a few runs, or a negative value when it cannot run.
-double time_python(const std::string& path) {
+double time_python(const char* script, const std::string& path) {
   double best = -1;
   for (int run = 0; run < 3; ++run) {
     auto start = Clock::now();
     pid_t pid = fork();
     if (pid == 0) {
-      execlp("python3", "python3", "-c", "import json,sys; json.load(open(sys.argv[1]))", path.c_str(),
+      execlp("python3", "python3", "-c", script, path.c_str(),
              static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -149,7 +149,9 @@ int main() {
 
   const std::string path = (std::filesystem::temp_directory_path() / "vantrel_bench_document.json").string();
   std::ofstream(path, std::ios::binary) << text;
-  const double python = time_python(path);
+  const double python = time_python("import json,sys; json.load(open(sys.argv[1]))", path);
+  // The interpreter's start-up alone, so that the parse itself can be compared too.
+  const double startup = time_python("import json,sys", path);
   std::filesystem::remove(path);
 
   std::printf("document: %d pages x %d elements, %.2f MB\n", kPages, kElementsPerPage, mb);
@@ -157,7 +159,13 @@ int main() {
   std::printf("read_document_json:  %8.1f ms  %7.1f MB/s\n", read_best * 1e3, mb / read_best);
   if (python > 0) {
     std::printf("python3 json.load:   %8.1f ms  %7.1f MB/s (whole command, best of 3)\n", python * 1e3, mb / python);
-    std::printf("read speed ratio (ours / python): %.2fx\n", python / read_best);
+    std::printf("read speed ratio (ours / python command): %.2fx\n", python / read_best);
+    if (startup > 0 && python > startup) {
+      const double parse = python - startup;
+      std::printf("python3 start-up alone: %6.1f ms; json.load itself about %.1f ms, %.1f MB/s\n", startup * 1e3,
+                  parse * 1e3, mb / parse);
+      std::printf("read speed ratio (ours / python json.load itself): %.2fx\n", parse / read_best);
+    }
   } else {
     std::printf("python3 json.load: not available\n");
   }
