@@ -138,3 +138,18 @@ TEST(Export, CurrentPageOnlyExportsOnePageAndReportsTheOutcome) {
 
 }  // namespace
 }  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST(Export, AJobWithoutFontsSendsItsErrorInsteadOfThrowing) {
+  auto [tx, rx] = JobChannel<ExportResult>::make();
+  ExportJob job{std::move(tx), test::make_test_project(1), {"/nowhere/out.png", 72, ExportFormat::Png}, false, nullptr};
+  run_export_job(std::move(job));
+  std::optional<ExportResult> got;
+  ASSERT_EQ(rx.try_receive(got), JobChannel<ExportResult>::Poll::Message);
+  EXPECT_TRUE(std::holds_alternative<std::string>(*got));
+}
+
+}  // namespace
+}  // namespace vantrel

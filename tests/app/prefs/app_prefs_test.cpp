@@ -50,7 +50,9 @@ TEST(AppPrefsText, AcceptsAnyOrderUnknownKeysAndTheArrayForm) {
       {R"({"theme":"\u0064ark"})", {"dark", "en", true, false, true, {}}},
       {"[]", {}},
   };
+  int seed = 0;
   for (const auto& c : cases) {
+    test::save_corpus("prefs_json", "accepted-" + std::to_string(seed++), std::string_view(c.text));
     auto got = read_prefs_json(c.text);
     ASSERT_TRUE(got.has_value()) << c.text;
     EXPECT_EQ(*got, c.expected) << c.text;
