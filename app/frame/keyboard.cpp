@@ -105,7 +105,8 @@ void run_shortcuts(EditorApp& app, FrameInput& input) {
   // Rows whose commands belong to the project, element and clipboard commands
   // consume their keys here; those commands are wired in as they are built.
   (void)consume_ctrl(input, Key::O);
-  if (!consume_ctrl(input, Key::S, true)) (void)consume_ctrl(input, Key::S);
+  (void)consume_ctrl(input, Key::S, true);  // save as, before the plain form
+  (void)consume_ctrl(input, Key::S);        // save
   if (consume_ctrl(input, Key::E)) app.export_open = true;
   if (consume_ctrl(input, Key::Num0)) app.fit_requested = true;
   if (zoom_in_pressed(input)) app.zoom = stepped_zoom(app.zoom, kZoomStep);

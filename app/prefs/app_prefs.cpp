@@ -2,10 +2,15 @@
 // folder and the recovery file.
 #include "app/prefs/app_prefs.h"
 
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -39,6 +44,16 @@ void delete_recovery_file_in(const fs::path& settings_dir) {
 bool write_file_replacing(const fs::path& target, std::string_view bytes) {
   static std::atomic<unsigned> counter{0};
   fs::path temp = target;
+#ifdef _WIN32
+  temp += ".tmp-" + std::to_string(::_getpid()) + "-" + std::to_string(counter.fetch_add(1));
+  bool ok = false;
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    ok = static_cast<bool>(out);
+  }
+#else
   temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
@@ -46,11 +61,12 @@ bool write_file_replacing(const fs::path& target, std::string_view bytes) {
   std::size_t done = 0;
   while (ok && done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) ok = false;
-    else done += static_cast<std::size_t>(n);
+    if (n < 0 && errno != EINTR) ok = false;
+    else if (n > 0) done += static_cast<std::size_t>(n);
   }
   if (ok && ::fsync(fd) != 0) ok = false;
   if (::close(fd) != 0) ok = false;
+#endif
   std::error_code ec;
   if (ok) {
     fs::rename(temp, target, ec);

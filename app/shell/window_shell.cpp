@@ -1,5 +1,8 @@
 #include "app/shell/window_shell.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
 #include <GL/gl.h>
 #include <GLFW/glfw3.h>
 #include <stb_image.h>
@@ -137,10 +140,18 @@ Screenshot read_back_buffer(GLFWwindow* window) {
   return shot;
 }
 
+// CPU time of the interface thread, so job threads do not count.
 double thread_cpu_ms() {
+#ifdef _WIN32
+  FILETIME created, exited, kernel, user;
+  if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return 0.0;
+  auto ticks = [](FILETIME t) { return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+  return static_cast<double>(ticks(kernel) + ticks(user)) / 1e4;
+#else
   timespec ts{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
   return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+#endif
 }
 
 const char* clipboard_get(void*) {
