@@ -1,6 +1,8 @@
 #include "app/ui/main_window.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <string>
 
 #include <imgui.h>
 
@@ -92,6 +94,13 @@ void draw_panels(EditorApp& app, bool lang, MainWindowLayout& layout, float scal
   layout.inspector_width -= splitter("##inspector_split", inspector.min.x, y, hi.y) / scale;
 }
 
+// The visible part of a window title (before any "##" identifier suffix).
+std::string title_text_end(const char* title) {
+  std::string text(title);
+  auto cut = text.find("##");
+  return cut == std::string::npos ? text : text.substr(0, cut);
+}
+
 // A dialog window centred on the screen; `open` is the flag's local copy (null: no close button).
 template <class Body>
 void dialog(const char* title, bool* open, ImVec2 first_size, bool resizable, Body&& body) {
@@ -99,8 +108,16 @@ void dialog(const char* title, bool* open, ImVec2 first_size, bool resizable, Bo
   ImGui::SetNextWindowPos(ImVec2(vp->Pos.x + vp->Size.x * 0.5f, vp->Pos.y + vp->Size.y * 0.5f), ImGuiCond_Always,
                           ImVec2(0.5f, 0.5f));
   ImGuiWindowFlags flags = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
-  if (resizable) ImGui::SetNextWindowSize(first_size, ImGuiCond_FirstUseEver);
-  else flags |= ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoResize;
+  if (resizable) {
+    ImGui::SetNextWindowSize(first_size, ImGuiCond_FirstUseEver);
+  } else {
+    flags |= ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoResize;
+    // A window sized by its content is still wide enough for its whole title.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    float min_width = ImGui::CalcTextSize(title_text_end(title).c_str()).x + style.FramePadding.x * 4.0f +
+                  (open ? ImGui::GetFontSize() + style.ItemInnerSpacing.x : 0.0f);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(min_width, 0.0f), ImVec2(FLT_MAX, FLT_MAX));
+  }
   if (ImGui::Begin(title, open, flags)) body();
   ImGui::End();
 }
