@@ -12,7 +12,6 @@
 #include <atomic>
 #include <cerrno>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "platform/platform.h"
@@ -79,7 +78,14 @@ bool write_file_replacing(const fs::path& target, std::string_view bytes) {
 AppPrefs AppPrefs::load(const fs::path& folder) {
   std::ifstream in(folder / kPrefsFileName, std::ios::binary);
   if (!in) return make_default();
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read in chunks up to our cap; a larger file is not a preferences file.
+  constexpr std::size_t kMaxPrefsBytes = 1u << 20;
+  std::string text;
+  char chunk[16384];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxPrefsBytes) return make_default();
+  }
   if (in.bad()) return make_default();
   std::optional<AppPrefs> parsed = read_prefs_json(text);
   if (!parsed) return make_default();

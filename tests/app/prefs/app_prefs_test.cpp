@@ -136,3 +136,18 @@ TEST(RecoveryFile, DeletingAMissingFileDoesNothing) {
 
 }  // namespace
 }  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST(AppPrefsFile, AnOversizedFileGivesTheDefaults) {
+  auto dir = test::scratch_dir("prefs-huge");
+  std::string text = R"({"theme":"dark","x":")" + std::string(2u << 20, 'a') + "\"}";
+  test::write_file(dir / "prefs.json", text);
+  EXPECT_EQ(AppPrefs::load(dir), AppPrefs::make_default());
+  test::write_file(dir / "prefs.json", R"({"theme":"dark","x":")" + std::string(1000, 'a') + "\"}");
+  EXPECT_EQ(AppPrefs::load(dir).theme, "dark");
+}
+
+}  // namespace
+}  // namespace vantrel
