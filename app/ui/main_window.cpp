@@ -59,39 +59,29 @@ float splitter(const char* id, float x, float top, float bottom) {
   return delta;
 }
 
+PanelRegion region_of(const PanelPlacement::Rect& r) { return {ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1)}; }
+
 void draw_panels(EditorApp& app, bool lang, MainWindowLayout& layout, float scale) {
   const ImGuiViewport* vp = ImGui::GetMainViewport();
-  ImVec2 lo = vp->WorkPos;
-  ImVec2 hi(vp->WorkPos.x + vp->WorkSize.x, vp->WorkPos.y + vp->WorkSize.y);
-
-  PanelRegion top{lo, ImVec2(hi.x, lo.y + kTopBarHeight * scale)};
-  panel("##top_bar", top, [&] { top_bar_panel(app, lang, top.width() < kNarrowTopBarWidth * scale); });
-  float y = top.max.y;
-  if (app.recovery_available) {
-    PanelRegion banner{ImVec2(lo.x, y), ImVec2(hi.x, y + kBannerHeight * scale)};
-    panel("##draft_banner", banner, [&] { draft_banner_panel(app, lang); });
-    y = banner.max.y;
-  }
   layout.pages_width = std::clamp(layout.pages_width, kPagesMin, kPagesMax);
   layout.inspector_width = std::clamp(layout.inspector_width, kInspectorMin, kInspectorMax);
-  PanelRegion pages{ImVec2(lo.x, y), ImVec2(lo.x + layout.pages_width * scale, hi.y)};
+  PanelPlacement at = place_panels(vp->WorkPos.x, vp->WorkPos.y, vp->WorkSize.x, vp->WorkSize.y,
+                                   app.recovery_available, app.show_shelf, layout, scale);
+
+  PanelRegion top = region_of(at.top_bar);
+  panel("##top_bar", top, [&] { top_bar_panel(app, lang, top.width() < kNarrowTopBarWidth * scale); });
+  if (at.banner) panel("##draft_banner", region_of(*at.banner), [&] { draft_banner_panel(app, lang); });
+  PanelRegion pages = region_of(at.pages);
   panel("##pages", pages, [&] { show_pages_panel(lang, app, pages); });
-  PanelRegion inspector{ImVec2(hi.x - layout.inspector_width * scale, y), hi};
+  PanelRegion inspector = region_of(at.inspector);
   panel("##inspector", inspector, [&] { show_inspector_panel(app, inspector); });
-  float bottom = hi.y;
-  PanelRegion status{ImVec2(pages.max.x, bottom - kStatusBarHeight * scale), ImVec2(inspector.min.x, bottom)};
-  panel("##status_bar", status, [&] { status_bar_panel(app, lang); });
-  bottom = status.min.y;
-  if (app.show_shelf) {
-    PanelRegion shelf{ImVec2(pages.max.x, bottom - kShelfHeight * scale), ImVec2(inspector.min.x, bottom)};
-    panel("##shelf", shelf, [&] { shelf_panel(app, lang); });
-    bottom = shelf.min.y;
-  }
-  PanelRegion canvas{ImVec2(pages.max.x, y), ImVec2(inspector.min.x, bottom)};
+  panel("##status_bar", region_of(at.status_bar), [&] { status_bar_panel(app, lang); });
+  if (at.shelf) panel("##shelf", region_of(*at.shelf), [&] { shelf_panel(app, lang); });
+  PanelRegion canvas = region_of(at.canvas);
   panel("##canvas", canvas, [&] { show_canvas(app, canvas); }, false);
 
-  layout.pages_width += splitter("##pages_split", pages.max.x, y, hi.y) / scale;
-  layout.inspector_width -= splitter("##inspector_split", inspector.min.x, y, hi.y) / scale;
+  layout.pages_width += splitter("##pages_split", pages.max.x, pages.min.y, pages.max.y) / scale;
+  layout.inspector_width -= splitter("##inspector_split", inspector.min.x, inspector.min.y, inspector.max.y) / scale;
 }
 
 // The visible part of a window title (before any "##" identifier suffix).
@@ -167,6 +157,29 @@ void draw_windows(EditorApp& app, float scale) {
 }
 
 }  // namespace
+
+PanelPlacement place_panels(float x, float y, float width, float height, bool banner, bool shelf,
+                            const MainWindowLayout& layout, float scale) {
+  PanelPlacement p;
+  float right = x + width, bottom = y + height;
+  p.top_bar = {x, y, right, y + kTopBarHeight * scale};
+  float top = p.top_bar.y1;
+  if (banner) {
+    p.banner = PanelPlacement::Rect{x, top, right, top + kBannerHeight * scale};
+    top = p.banner->y1;
+  }
+  // The side panels take the full height below the top panels; the bottom bars lie between them.
+  p.pages = {x, top, x + std::clamp(layout.pages_width, kPagesMin, kPagesMax) * scale, bottom};
+  p.inspector = {right - std::clamp(layout.inspector_width, kInspectorMin, kInspectorMax) * scale, top, right, bottom};
+  p.status_bar = {p.pages.x1, bottom - kStatusBarHeight * scale, p.inspector.x0, bottom};
+  float low = p.status_bar.y0;
+  if (shelf) {
+    p.shelf = PanelPlacement::Rect{p.pages.x1, low - kShelfHeight * scale, p.inspector.x0, low};
+    low = p.shelf->y0;
+  }
+  p.canvas = {p.pages.x1, top, p.inspector.x0, low};
+  return p;
+}
 
 const char* template_chooser_title(bool zh) { return zh ? "分镜模板选择器（84 款）" : "Template Chooser (84 Layouts)"; }
 const char* asset_library_title(bool zh) {

@@ -2,6 +2,8 @@
 // flags are set (the drawing steps of the per-frame update).
 #pragma once
 
+#include <optional>
+
 #include "app/state/editor_app.h"
 
 namespace vantrel::ui {
@@ -11,6 +13,23 @@ struct MainWindowLayout {
   float pages_width = 216.0f;      // 180..260
   float inspector_width = 296.0f;  // 276..340
 };
+
+// Where each panel goes in a window of the given size (pixels), in the fixed
+// order: top bar, banner, pages, inspector, status bar, shelf, canvas.
+struct PanelPlacement {
+  struct Rect {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    float width() const { return x1 - x0; }
+    float height() const { return y1 - y0; }
+  };
+  Rect top_bar;
+  std::optional<Rect> banner;
+  Rect pages, inspector, status_bar;
+  std::optional<Rect> shelf;
+  Rect canvas;
+};
+PanelPlacement place_panels(float x, float y, float width, float height, bool banner, bool shelf,
+                            const MainWindowLayout& layout, float scale);
 
 // Draws the panels with the frame language, then the windows (which read the
 // language afresh), acting on the windows' choices after drawing them.
