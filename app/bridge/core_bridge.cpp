@@ -15,11 +15,6 @@
 namespace vantrel::bridge {
 
 // ---- Fonts ------------------------------------------------------------------
-// The renderer's font set; absent only when an embedded face failed to parse.
-struct FontHolder {
-  std::optional<FontSet> set;
-};
-
 Fonts load_fonts() {
   auto holder = std::make_shared<FontHolder>();
   Result<FontSet> loaded = load_font_set();

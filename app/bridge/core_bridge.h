@@ -15,13 +15,17 @@
 #include "image/rgba_bitmap.h"
 #include "model/records.h"
 #include "project/project_file.h"
+#include "render/text/font_set.h"
 #include "util/result.h"
 
 namespace vantrel::bridge {
 
-// The renderer's faces. Each holder owns faces of its own: a holder is used by
-// one thread at a time, and `clone_for_thread` makes new faces over shared bytes.
-struct FontHolder;
+// The renderer's font set, absent only when an embedded face failed to parse.
+// A holder serves one thread; `clone_for_thread` gives a job a set of its own
+// that shares the loaded font bytes (each thread reads through faces of its own).
+struct FontHolder {
+  std::optional<FontSet> set;
+};
 using Fonts = std::shared_ptr<FontHolder>;
 
 Fonts load_fonts();
