@@ -1,5 +1,6 @@
 #include "app/services/platform_services.h"
 
+#include <atomic>
 #include <system_error>
 #include <thread>
 
@@ -47,11 +48,22 @@ bool PlatformServices::open_path(const std::filesystem::path& path) { return pla
 bool PlatformServices::show_in_folder(const std::filesystem::path& path) { return platform::show_in_folder(path); }
 bool PlatformServices::open_url(const std::string& url) { return platform::open_url(url); }
 
+namespace {
+std::atomic<int> g_jobs_running{0};
+}
+
+int PlatformServices::jobs_running() { return g_jobs_running.load(); }
+
 bool PlatformServices::start_job(std::function<void()> body) {
+  g_jobs_running.fetch_add(1);
   try {
-    std::thread(std::move(body)).detach();
+    std::thread([body = std::move(body)] {
+      body();
+      g_jobs_running.fetch_sub(1);
+    }).detach();
     return true;
   } catch (const std::system_error&) {
+    g_jobs_running.fetch_sub(1);
     return false;
   }
 }

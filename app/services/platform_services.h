@@ -25,6 +25,9 @@ class PlatformServices final : public AppServices {
   bool show_in_folder(const std::filesystem::path& path) override;
   bool open_url(const std::string& url) override;
   bool start_job(std::function<void()> body) override;
+
+  // Job threads that have not finished yet (across every instance).
+  static int jobs_running();
 };
 
 }  // namespace vantrel
