@@ -161,6 +161,18 @@ const char* clipboard_get(void*) {
 }
 void clipboard_set(void*, const char* text) { platform::set_clipboard_text(text ? text : ""); }
 
+// Characters of the document's texts that the interface shows (title, page
+// names, element texts, the script), so the atlas can take in new ones.
+std::string document_texts(const EditorApp& app) {
+  std::string out = app.project.title;
+  for (const auto& page : app.project.pages) {
+    out += page.name;
+    for (const auto& e : page.elements) out += e.text;
+  }
+  out += app.script_text;
+  return out;
+}
+
 double median(std::vector<double> v) {
   if (v.empty()) return 0.0;
   std::sort(v.begin(), v.end());
@@ -227,6 +239,8 @@ Status run_window_shell(const StartOptions& options) {
   std::vector<double> frame_ms;
   bool repaint_now = true;
   double wait = 0.0;
+  std::uint64_t glyph_revision = 0;
+  std::string glyph_title, glyph_script;
 
   while (true) {
     if (repaint_now || input_state.settle > 0) glfwPollEvents();
@@ -257,6 +271,17 @@ Status run_window_shell(const StartOptions& options) {
     if (app.visuals_dirty) {
       ui::apply_visuals(app.palette, ImGui::GetStyle(), scale);
       app.visuals_dirty = false;
+    }
+    // The atlas changes only between frames: take in characters that new document texts bring.
+    if (app.revision != glyph_revision || app.project.title != glyph_title || app.script_text != glyph_script) {
+      glyph_revision = app.revision;
+      glyph_title = app.project.title;
+      glyph_script = app.script_text;
+      if (ui::add_interface_glyphs(document_texts(app))) {
+        ui::install_interface_fonts(io, scale);
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+      }
     }
     ImGui::NewFrame();
     ui::draw_main_window(app, frame_chinese, layout, scale);

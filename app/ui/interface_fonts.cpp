@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,18 @@
 
 #include "assets/embedded_assets.h"
 #include "platform/platform.h"
+#include "util/utf8.h"
 
 namespace vantrel::ui {
 
 namespace {
 
 InterfaceFonts g_fonts;
+
+// Characters added for document texts, and every character the atlas was asked for.
+std::string g_extra_text;
+std::set<char32_t> g_known;
+constexpr std::size_t kMaxExtraGlyphs = 8192;  // our bound on the atlas's growth
 
 // A system face the atlas may use: its bytes and face index, kept alive for
 // the atlas (which does not own them).
@@ -81,6 +88,31 @@ void merge_system(ImGuiIO& io, const SystemFace* face, float size, const ImWchar
 
 const InterfaceFonts& interface_fonts() { return g_fonts; }
 
+bool add_interface_glyphs(std::string_view text) {
+  if (g_known.empty()) {
+    std::string_view base = interface_glyph_text();
+    for (std::size_t i = 0; i < base.size();) {
+      std::size_t len = 1;
+      g_known.insert(utf8_decode(base, i, len));
+      i += len;
+    }
+  }
+  bool added = false;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t len = 1;
+    char32_t cp = utf8_decode(text, i, len);
+    std::size_t start = i;
+    i += len;
+    // Latin-1 is always in the atlas; U+FFFD stands for bytes that are not UTF-8.
+    if (cp < 0x100 || cp == 0xFFFD || cp > 0xFFFF || g_known.contains(cp)) continue;
+    if (g_known.size() >= kMaxExtraGlyphs) break;
+    g_known.insert(cp);
+    g_extra_text.append(text.substr(start, len));
+    added = true;
+  }
+  return added;
+}
+
 void install_interface_fonts(ImGuiIO& io, float scale) {
   io.Fonts->Clear();
   io.Fonts->FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
@@ -91,6 +123,7 @@ void install_interface_fonts(ImGuiIO& io, float scale) {
   ImFontGlyphRangesBuilder builder;
   builder.AddRanges(io.Fonts->GetGlyphRangesDefault());
   std::string text(interface_glyph_text());
+  text += g_extra_text;
   builder.AddText(text.c_str(), text.c_str() + text.size());
   builder.BuildRanges(&ranges);
 

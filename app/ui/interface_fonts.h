@@ -32,4 +32,9 @@ void install_interface_fonts(ImGuiIO& io, float scale);
 // Every character beyond ASCII that the interface's texts use.
 std::string_view interface_glyph_text();
 
+// Notes the characters of `text` (document texts shown in the interface) that
+// the atlas lacks; true when any was new, and the caller then rebuilds the
+// atlas with install_interface_fonts between frames and uploads it again.
+bool add_interface_glyphs(std::string_view text);
+
 }  // namespace vantrel::ui
