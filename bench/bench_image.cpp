@@ -49,7 +49,8 @@ std::vector<std::uint8_t> make_photo_jpeg() {
       const double wave = 0.5 + 0.5 * std::sin(x * 0.013 + std::cos(y * 0.007) * 3.0);
       const bool block = ((x / 400) + (y / 300)) % 3 == 0;
       p[0] = static_cast<std::uint8_t>(std::clamp(255.0 * (0.6 * fx + 0.4 * wave) + (block ? 40 : 0), 0.0, 255.0));
-      p[1] = static_cast<std::uint8_t>(std::clamp(255.0 * (0.5 * fy + 0.3 * wave) + ((x * 7 + y * 13) % 23), 0.0, 255.0));
+      p[1] =
+          static_cast<std::uint8_t>(std::clamp(255.0 * (0.5 * fy + 0.3 * wave) + ((x * 7 + y * 13) % 23), 0.0, 255.0));
       p[2] = static_cast<std::uint8_t>(std::clamp(255.0 * (1.0 - fx * fy) * (block ? 0.4 : 1.0), 0.0, 255.0));
     }
   }
@@ -93,7 +94,8 @@ int main() {
   const fs::path jpg = dir / "photo.jpg", raw = dir / "photo.v", out = dir / "out.v", mat = dir / "sepia.mat";
   std::printf("making a %ux%u test photo...\n", kWidth, kHeight);
   const std::vector<std::uint8_t> jpeg = make_photo_jpeg();
-  std::ofstream(jpg, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+  std::ofstream(jpg, std::ios::binary)
+      .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
   std::ofstream(mat) << "3 3\n0.393 0.769 0.189\n0.349 0.686 0.168\n0.272 0.534 0.131\n";
   const bool vips = have_vips();
   if (vips) std::system(("vips copy " + jpg.string() + " " + raw.string()).c_str());
@@ -131,7 +133,8 @@ int main() {
     return best;
   };
   const double tone = timed([](RgbaBitmap& b) { apply_tone(b, 0.3f, 1.1f, 1.2f, 0.2f); });
-  row("tone", tone, "linear", vips ? vips_seconds("linear " + raw.string() + o + " \"1.1 1.2 0.9\" \"4 8 -3\" --uchar") : -1);
+  row("tone", tone, "linear",
+      vips ? vips_seconds("linear " + raw.string() + o + " \"1.1 1.2 0.9\" \"4 8 -3\" --uchar") : -1);
 
   struct Peer {
     ImageFilter filter;
@@ -141,7 +144,8 @@ int main() {
   } filters[] = {
       {ImageFilter::Comic, "comic", nullptr, ""},
       {ImageFilter::Noir, "noir", nullptr, ""},
-      {ImageFilter::Process, "process", "linear", "linear " + raw.string() + o + " \"0.92 1.04 0.85\" \"16 8 24\" --uchar"},
+      {ImageFilter::Process, "process", "linear",
+       "linear " + raw.string() + o + " \"0.92 1.04 0.85\" \"16 8 24\" --uchar"},
       {ImageFilter::Posterize, "posterize", nullptr, ""},
       {ImageFilter::LineArt, "lineArt", nullptr, ""},
       {ImageFilter::Halftone, "halftone", nullptr, ""},
@@ -167,7 +171,8 @@ int main() {
     auto compare = [&](ImageFilter filter, const std::string& vips_cmd, const char* what) {
       const fs::path png = dir / "cmp.png";
       if (std::system(("vips " + vips_cmd + " >/dev/null 2>&1 && vips pngsave " + out.string() + " " + png.string() +
-                       " --compression 0 >/dev/null 2>&1").c_str()) != 0)
+                       " --compression 0 >/dev/null 2>&1")
+                          .c_str()) != 0)
         return;
       std::ifstream in(png, std::ios::binary);
       std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -187,8 +192,9 @@ int main() {
     };
     std::printf("\n");
     compare(ImageFilter::Process, "linear " + raw.string() + o + " \"0.92 1.04 0.85\" \"16 8 24\" --uchar", "linear");
-    compare(ImageFilter::Sepia, "recomb " + raw.string() + " " + (dir / "f.v").string() + " " + mat.string() +
-                                    " && vips cast " + (dir / "f.v").string() + o + " uchar",
+    compare(ImageFilter::Sepia,
+            "recomb " + raw.string() + " " + (dir / "f.v").string() + " " + mat.string() + " && vips cast " +
+                (dir / "f.v").string() + o + " uchar",
             "recomb");
   }
   const double mixed = timed([](RgbaBitmap& b) { apply_named_filter_in_place(b, ImageFilter::Sepia, 0.6f); });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <utility>
 
 #include "image/named_filters.h"
@@ -61,7 +62,11 @@ RgbaBitmap rotate_quarter_turns(const RgbaBitmap& src, std::uint32_t quarter_tur
   RgbaBitmap out;
   out.width = turns == 2 ? w : h;
   out.height = turns == 2 ? h : w;
-  out.pixels.resize(src.pixels.size());
+  try {
+    out.pixels.resize(src.pixels.size());
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
   const auto* in = reinterpret_cast<const std::uint32_t*>(src.pixels.data());
   auto* dst = reinterpret_cast<std::uint32_t*>(out.pixels.data());
   if (turns == 2) {
@@ -171,7 +176,9 @@ void apply_tone(RgbaBitmap& img, float exposure, float contrast, float saturatio
   });
 }
 
-RgbaBitmap apply_image_adjustments(RgbaBitmap&& image, const ImageAdjustments& a) {
+namespace {
+
+RgbaBitmap run_adjustments(RgbaBitmap&& image, const ImageAdjustments& a) {
   RgbaBitmap img = (a.quarter_turns & 3u) ? rotate_quarter_turns(image, a.quarter_turns) : std::move(image);
   flip_in_place(img, a.flip_horizontal, a.flip_vertical);
   if (a.instant_alpha) apply_instant_alpha(img, a.instant_alpha_tolerance);
@@ -181,15 +188,31 @@ RgbaBitmap apply_image_adjustments(RgbaBitmap&& image, const ImageAdjustments& a
   return img;
 }
 
-RgbaBitmap apply_image_adjustments(const RgbaBitmap& image, const ImageAdjustments& a) {
-  if (a.quarter_turns & 3u) {
-    // The turn makes the one new copy; the later passes work on it in place.
-    RgbaBitmap turned = rotate_quarter_turns(image, a.quarter_turns);
-    ImageAdjustments rest = a;
-    rest.quarter_turns = 0;
-    return apply_image_adjustments(std::move(turned), rest);
+}  // namespace
+
+// Out of memory for the copy or the turn gives an empty image (nothing to draw),
+// never an exception out of the core.
+RgbaBitmap apply_image_adjustments(RgbaBitmap&& image, const ImageAdjustments& a) {
+  try {
+    return run_adjustments(std::move(image), a);
+  } catch (const std::bad_alloc&) {
+    return {};
   }
-  return apply_image_adjustments(RgbaBitmap(image), a);
+}
+
+RgbaBitmap apply_image_adjustments(const RgbaBitmap& image, const ImageAdjustments& a) {
+  try {
+    if (a.quarter_turns & 3u) {
+      // The turn makes the one new copy; the later passes work on it in place.
+      RgbaBitmap turned = rotate_quarter_turns(image, a.quarter_turns);
+      ImageAdjustments rest = a;
+      rest.quarter_turns = 0;
+      return run_adjustments(std::move(turned), rest);
+    }
+    return run_adjustments(RgbaBitmap(image), a);
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
 }
 
 }  // namespace vantrel

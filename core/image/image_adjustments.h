@@ -32,13 +32,14 @@ struct ImageAdjustments {
 // `imageRotationQuarterTurns` wraps as an unsigned count (-1 turns counter-clockwise).
 ImageAdjustments image_adjustments_from_element(const ComicElement& element);
 
-// The adjusted copy; never fails and leaves the input alone. The rvalue form works in
-// place on the given bitmap (a quarter turn still makes one new buffer).
+// The adjusted copy; never fails and leaves the input alone (only running out of memory
+// gives an empty bitmap). The rvalue form works in place on the given bitmap (a quarter
+// turn still makes one new buffer).
 RgbaBitmap apply_image_adjustments(const RgbaBitmap& image, const ImageAdjustments& adjustments);
 RgbaBitmap apply_image_adjustments(RgbaBitmap&& image, const ImageAdjustments& adjustments);
 
 // The single steps, in the order apply_image_adjustments runs them.
-RgbaBitmap rotate_quarter_turns(const RgbaBitmap& image, std::uint32_t quarter_turns);
+RgbaBitmap rotate_quarter_turns(const RgbaBitmap& image, std::uint32_t quarter_turns);  // empty when out of memory
 void flip_in_place(RgbaBitmap& image, bool horizontal, bool vertical);
 void apply_instant_alpha(RgbaBitmap& image, float tolerance);
 void apply_tone(RgbaBitmap& image, float exposure, float contrast, float saturation, float warmth);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "image/pixel_math.h"
@@ -165,19 +166,20 @@ float sample_luma(const RgbaBitmap& img, std::int64_t x, std::int64_t y) {
 
 float sobel_magnitude(const RgbaBitmap& img, std::int64_t x, std::int64_t y) {
   auto L = [&](std::int64_t i, std::int64_t j) { return sample_luma(img, i, j); };
-  const float gx = L(x + 1, y - 1) + 2.0f * L(x + 1, y) + L(x + 1, y + 1) - L(x - 1, y - 1) -
-                   2.0f * L(x - 1, y) - L(x - 1, y + 1);
-  const float gy = L(x - 1, y + 1) + 2.0f * L(x, y + 1) + L(x + 1, y + 1) - L(x - 1, y - 1) -
-                   2.0f * L(x, y - 1) - L(x + 1, y - 1);
+  const float gx =
+      L(x + 1, y - 1) + 2.0f * L(x + 1, y) + L(x + 1, y + 1) - L(x - 1, y - 1) - 2.0f * L(x - 1, y) - L(x - 1, y + 1);
+  const float gy =
+      L(x - 1, y + 1) + 2.0f * L(x, y + 1) + L(x + 1, y + 1) - L(x - 1, y - 1) - 2.0f * L(x, y - 1) - L(x + 1, y - 1);
   return std::sqrt(gx * gx + gy * gy);
 }
 
-void apply_named_filter_in_place(RgbaBitmap& img, ImageFilter filter, float strength) {
+static void run_named_filter(RgbaBitmap& img, ImageFilter filter, float strength) {
   // NaN fails the comparison and counts as no strength.
   if (filter == ImageFilter::None || !(strength > kMinStrength) || img.empty() || !img.consistent()) return;
   const float k = strength > 1.0f ? 1.0f : strength;
   switch (filter) {
-    case ImageFilter::None: return;
+    case ImageFilter::None:
+      return;
     case ImageFilter::Comic:
       sobel_pass(img, k, [](float m, float r, float g, float b, float* o) {
         float e = 1.0f;
@@ -213,7 +215,8 @@ void apply_named_filter_in_place(RgbaBitmap& img, ImageFilter filter, float stre
       return;
     case ImageFilter::LineArt:
       sobel_pass(img, k, [](float m, float, float, float, float* o) {
-        o[0] = o[1] = o[2] = m <= 40.0f ? 252.0f : floor_nonneg(std::fmin(std::fmax(255.0f - (m - 40.0f) * 2.3f, 16.0f), 255.0f));
+        o[0] = o[1] = o[2] =
+            m <= 40.0f ? 252.0f : floor_nonneg(std::fmin(std::fmax(255.0f - (m - 40.0f) * 2.3f, 16.0f), 255.0f));
       });
       return;
     case ImageFilter::Halftone: {
@@ -277,7 +280,8 @@ void apply_named_filter_in_place(RgbaBitmap& img, ImageFilter filter, float stre
       block_pass(img, k);
       return;
     case ImageFilter::EdgeWork:
-      sobel_pass(img, k, [](float m, float, float, float, float* o) { o[0] = o[1] = o[2] = floor_nonneg(clamp255(m)); });
+      sobel_pass(img, k,
+                 [](float m, float, float, float, float* o) { o[0] = o[1] = o[2] = floor_nonneg(clamp255(m)); });
       return;
     case ImageFilter::Vignette: {
       const float cx = static_cast<float>(img.width) / 2.0f;
@@ -293,6 +297,14 @@ void apply_named_filter_in_place(RgbaBitmap& img, ImageFilter filter, float stre
       });
       return;
     }
+  }
+}
+
+void apply_named_filter_in_place(RgbaBitmap& img, ImageFilter filter, float strength) {
+  try {
+    run_named_filter(img, filter, strength);
+  } catch (const std::bad_alloc&) {
+    // Only the luma plane is allocated, before any pixel is written: the image stays as it was.
   }
 }
 

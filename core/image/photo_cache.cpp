@@ -24,7 +24,9 @@ bool same_adjustments(const ImageAdjustments& a, const ImageAdjustments& b) {
          a.flip_vertical == b.flip_vertical;
 }
 
-void hash_mix(std::size_t& h, std::uint64_t v) { h ^= std::hash<std::uint64_t>{}(v) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); }
+void hash_mix(std::size_t& h, std::uint64_t v) {
+  h ^= std::hash<std::uint64_t>{}(v) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+}
 
 }  // namespace
 

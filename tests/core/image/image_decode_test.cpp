@@ -60,8 +60,8 @@ Bytes encode_jpeg(const RgbaBitmap& b) {
   tjhandle tj = tjInitCompress();
   unsigned char* jpeg = nullptr;
   unsigned long size = 0;
-  EXPECT_EQ(tjCompress2(tj, b.pixels.data(), static_cast<int>(b.width), 0, static_cast<int>(b.height), TJPF_RGBA,
-                        &jpeg, &size, TJSAMP_444, 100, 0),
+  EXPECT_EQ(tjCompress2(tj, b.pixels.data(), static_cast<int>(b.width), 0, static_cast<int>(b.height), TJPF_RGBA, &jpeg,
+                        &size, TJSAMP_444, 100, 0),
             0);
   Bytes out(jpeg, jpeg + size);
   tjFree(jpeg);
@@ -124,11 +124,13 @@ TEST(ImageDecode, EachFormatByContent) {
     RgbaBitmap expected;
     int tolerance;
   } cases[] = {
+      // clang-format off
       {"png", encode_png(alpha), alpha, 0},
       {"webp", encode_webp(alpha), alpha, 0},
       {"bmp", encode_bmp(opaque, false), opaque, 0},
       {"bmp_top_down", encode_bmp(opaque, true), opaque, 0},
-      {"jpeg", encode_jpeg(opaque), opaque, 6},
+      {"jpeg", encode_jpeg(opaque), opaque, 6},  // lossy
+      // clang-format on
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -220,7 +222,11 @@ TEST(ImageDecode, TruncatedCopiesGiveNothingAndFlippedBitsNeverCrash) {
 }
 
 TEST(ImageDecode, OtherFormatsGiveNothing) {
-  const std::string gif = "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;";
+  static const char kGif[] =
+      "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00,"
+      "\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02"
+      "D\x01\x00;";
+  const std::string gif(kGif, sizeof kGif - 1);  // a complete 1 x 1 GIF
   const std::string tiff = std::string("II*\0\x08\0\0\0", 8) + std::string(32, '\0');
   for (const std::string& s : {gif, tiff, std::string(), std::string("BM"), std::string("\xFF\xD8\xFF")}) {
     EXPECT_FALSE(decode(Bytes(s.begin(), s.end())));

@@ -139,7 +139,8 @@ TEST(NamedFilters, SobelFiltersMatchTheSampler) {
       const float m = sobel_magnitude(img, x, y);
       const int e = static_cast<int>(std::fmin(m, 255.0f));
       ASSERT_EQ(at(edge, x, y), (Px{e, e, e})) << x << "," << y;
-      const int t = m <= 40.0f ? 252 : static_cast<int>(std::fmin(std::fmax(255.0f - (m - 40.0f) * 2.3f, 16.0f), 255.0f));
+      const int t =
+          m <= 40.0f ? 252 : static_cast<int>(std::fmin(std::fmax(255.0f - (m - 40.0f) * 2.3f, 16.0f), 255.0f));
       ASSERT_EQ(at(line, x, y), (Px{t, t, t})) << x << "," << y;
       if (m > 152.0f) {
         // Strongest edges: each posterized level times 0.12.
@@ -173,10 +174,10 @@ TEST(NamedFilters, PixellateAndCrystallize) {
   // Strength mixes with the pixel's own colour.
   const RgbaBitmap half = apply_named_filter(img, ImageFilter::Pixellate, 0.5f);
   const Px own = at(img, 0, 0), block = at(img, 2, 2);
-  for (int c = 0; c < 3; ++c)
-    EXPECT_EQ(at(half, 0, 0)[c], static_cast<int>(own[c] + (block[c] - own[c]) * 0.5f));
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(at(half, 0, 0)[c], static_cast<int>(own[c] + (block[c] - own[c]) * 0.5f));
   const RgbaBitmap big = busy(150, 20);
-  EXPECT_EQ(apply_named_filter(big, ImageFilter::Pixellate, 0.7f), apply_named_filter(big, ImageFilter::Crystallize, 0.7f));
+  EXPECT_EQ(apply_named_filter(big, ImageFilter::Pixellate, 0.7f),
+            apply_named_filter(big, ImageFilter::Crystallize, 0.7f));
 }
 
 TEST(NamedFilters, HalftoneAndDotScreenCells) {
@@ -198,9 +199,9 @@ TEST(NamedFilters, VignetteCornersAndCentre) {
   const RgbaBitmap img = solid(100, 100, {200, 100, 40});
   const RgbaBitmap out = apply_named_filter(img, ImageFilter::Vignette, 1.0f);
   EXPECT_EQ(at(out, 50, 50), (Px{200, 100, 40}));
-  EXPECT_EQ(at(out, 60, 60), (Px{200, 100, 40}));   // d = 0.2 < 0.35
-  EXPECT_EQ(at(out, 0, 0), (Px{50, 25, 10}));       // d = 1: v = 0.2525
-  EXPECT_EQ(at(out, 99, 99), (Px{55, 27, 11}));     // d = 0.98: v = 0.2755
+  EXPECT_EQ(at(out, 60, 60), (Px{200, 100, 40}));  // d = 0.2 < 0.35
+  EXPECT_EQ(at(out, 0, 0), (Px{50, 25, 10}));      // d = 1: v = 0.2525
+  EXPECT_EQ(at(out, 99, 99), (Px{55, 27, 11}));    // d = 0.98: v = 0.2755
 }
 
 TEST(NamedFilters, ThreadedPassesMatchThePixelRules) {

@@ -21,7 +21,9 @@ ImageData webp_photo(int w, int h, std::uint8_t shade) {
   return data;
 }
 
-ImageData text_bytes(const std::string& s) { return ImageData(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()); }
+ImageData text_bytes(const std::string& s) {
+  return ImageData(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+}
 
 TEST(PhotoCache, SameBytesAndSettingsShareOneResult) {
   PhotoCache cache;
