@@ -7,20 +7,6 @@
 
 namespace vantrel {
 
-namespace {
-
-// strerror_r comes in two flavours; overloads pick whichever the C library declares.
-[[maybe_unused]] std::string pick_error_text(int result, const char* buf) {
-  return result == 0 ? std::string(buf) : std::string("Unknown error");
-}
-[[maybe_unused]] std::string pick_error_text(const char* result, const char*) {
-  return result ? std::string(result) : std::string("Unknown error");
-}
-
-}  // namespace
-
-// system_error_text is defined once for the core, beside the project file's save operations.
-
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);

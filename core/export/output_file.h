@@ -7,12 +7,11 @@
 #include <span>
 #include <string>
 
+#include "project/save_file_ops.h"  // system_error_text
 #include "util/result.h"
 
 namespace vantrel {
 
-// The system's description of an errno value, e.g. "No such file or directory".
-std::string system_error_text(int error_number);
 
 class OutputFile {
  public:

@@ -35,11 +35,16 @@ void on_png_warning(png_structp, png_const_charp) {}
 
 void on_png_write(png_structp png, png_bytep data, png_size_t length) {
   auto* st = static_cast<PngWriteState*>(png_get_io_ptr(png));
-  Status written = st->file->write_all(std::span<const std::uint8_t>(data, length));
-  if (!written) {
-    set_message(st, written.error().c_str());
-    png_error(png, st->message);
+  bool failed = false;
+  {
+    // Scoped so that the error text is gone before png_error leaves by longjmp.
+    Status written = st->file->write_all(std::span<const std::uint8_t>(data, length));
+    if (!written) {
+      set_message(st, written.error().c_str());
+      failed = true;
+    }
   }
+  if (failed) png_error(png, st->message);
 }
 
 void on_png_flush(png_structp) {}

@@ -83,6 +83,12 @@ void premultiplied_row_to_rgb(const std::uint8_t* row, std::uint32_t width, std:
   for (std::uint32_t x = 0; x < width; ++x, out += 3) {
     const std::uint32_t v = load_pixel(row + static_cast<std::size_t>(x) * 4);
     const std::uint32_t a = v >> 24;
+    if (a == 255) {  // the common case of a painted page: no table needed
+      out[0] = static_cast<std::uint8_t>(v >> 16);
+      out[1] = static_cast<std::uint8_t>(v >> 8);
+      out[2] = static_cast<std::uint8_t>(v);
+      continue;
+    }
     if (a == 0) {
       out[0] = out[1] = out[2] = 255;
       continue;

@@ -160,6 +160,26 @@ TEST(RenderElement, AbsurdSizesAndNumbersDrawNothingOrLittleButReturn) {
   EXPECT_FALSE(all_clear(draw(caption)));
 }
 
+TEST(RenderElement, TransparentFillWithGradientOnlyForBalloonsAndCaptions) {
+  for (ElementKind kind : {ElementKind::Panel, ElementKind::Balloon, ElementKind::Caption}) {
+    ComicElement e = plain_element(kind, {{20, 20}, {100, 100}});
+    e.balloonTails = std::vector<ComicBalloonTail>{};
+    e.fillHex = "#FFFFFF00";
+    e.artwork = ComicArtwork{};
+    e.artwork->shape = BalloonShape::Box;
+    e.artwork->gradientEndHex = "#FF0000";
+    const Pixmap p = draw(e);
+    const Rgba8 low = p.read_premul(70, 115);  // near the gradient's end
+    if (kind == ElementKind::Panel) {
+      EXPECT_EQ(low.a, 0);
+    } else {
+      EXPECT_GT(low.a, 200) << static_cast<int>(kind);
+      EXPECT_LT(low.g, 40);  // mostly the red end
+      EXPECT_LT(p.read_premul(70, 22).a, 20);  // starts from transparent
+    }
+  }
+}
+
 TEST(TextInsets, ByOutlineShape) {
   EXPECT_EQ(text_insets_for_shape(BalloonShape::Oval).vertical, 0.17f);
   EXPECT_EQ(text_insets_for_shape(BalloonShape::Box).horizontal, 0.045f);
