@@ -54,7 +54,7 @@ def luma_stats(path):
     raw = zlib.decompress(idat)
     stride = w * bpp
     prev = bytearray(stride)
-    total, colours, pos = 0, set(), 0
+    total, colours, pos, centre = 0, set(), 0, []
     for y in range(h):
         f = raw[pos]; line = bytearray(raw[pos + 1:pos + 1 + stride]); pos += 1 + stride
         for i in range(stride):
@@ -71,10 +71,13 @@ def luma_stats(path):
         if y % 8 == 0:
             for x in range(0, w, 8):
                 r, g, bl = line[x * bpp], line[x * bpp + 1], line[x * bpp + 2]
-                total += 0.299 * r + 0.587 * g + 0.114 * bl
+                luma = 0.299 * r + 0.587 * g + 0.114 * bl
+                total += luma
                 colours.add((r, g, bl))
+                if 0.3 * w <= x < 0.7 * w and 0.3 * h <= y < 0.7 * h:
+                    centre.append(luma)
     samples = ((h + 7) // 8) * ((w + 7) // 8)
-    return total / samples, len(colours)
+    return total / samples, len(colours), centre
 
 shots = ['01_windows_studio_editor.png', '02_windows_template_chooser.png', '03_windows_asset_library.png',
          '04_windows_dark_zh_balloon_edit.png', '05_windows_export_modal.png', 'extra.png']
@@ -94,6 +97,14 @@ for name in shots:
 if '01_windows_studio_editor.png' in stats and '04_windows_dark_zh_balloon_edit.png' in stats:
     if not stats['04_windows_dark_zh_balloon_edit.png'][0] < stats['01_windows_studio_editor.png'][0] - 20:
         fail.append('the dark screenshot is not darker than the light one')
+
+# The chooser and the library cover the middle of the editor.
+first = stats.get('01_windows_studio_editor.png')
+for name in ('02_windows_template_chooser.png', '03_windows_asset_library.png'):
+    if first and name in stats:
+        a, b = first[2], stats[name][2]
+        if len(a) == len(b) and sum(abs(x - y) for x, y in zip(a, b)) / max(1, len(a)) < 2:
+            fail.append(name + ' does not differ from the editor in the centre')
 
 pages = {'07_windows_exported_comic-page-1.png': (1650, 1275), '07_windows_exported_comic-page-2.png': (1275, 1650)}
 for name, size in pages.items():
