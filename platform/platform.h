@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,5 +36,46 @@ std::vector<FontCandidate> interface_cjk_candidates();
 
 // Candidate files for the interface's symbol face (arrows and the like).
 std::vector<FontCandidate> interface_symbol_candidates();
+
+}  // namespace vantrel::platform
+
+// ---- Interface services (vantrel_platform_ui) ------------------------------
+// Native file dialogs, the system clipboard and opening files, folders and web
+// addresses with their default handler. Never through a shell.
+namespace vantrel::platform {
+
+// Prepares the toolkit behind the dialogs and the clipboard; false when it
+// cannot start (dialogs then count as cancelled, the clipboard as empty).
+bool ui_init();
+// Lets the toolkit handle its pending events; call once a frame.
+void ui_pump_events();
+
+struct FileFilter {
+  std::string name;                     // shown in the dialog
+  std::vector<std::string> extensions;  // without the dot; matched in any letter case
+};
+
+// Empty or none when cancelled. A save path without an extension gets the
+// chosen filter's first extension.
+std::optional<std::filesystem::path> pick_open_file(const std::string& title, const std::vector<FileFilter>& filters);
+std::vector<std::filesystem::path> pick_open_files(const std::string& title, const std::vector<FileFilter>& filters);
+std::optional<std::filesystem::path> pick_save_file(const std::string& title, const std::vector<FileFilter>& filters,
+                                                    const std::string& suggested_name);
+
+struct ClipboardPixels {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::vector<std::uint8_t> rgba;  // straight RGBA rows, top first
+};
+std::optional<ClipboardPixels> clipboard_image();
+std::optional<std::string> clipboard_text();
+void set_clipboard_text(const std::string& text);
+
+// Opens a file or folder with the system's default application.
+bool open_with_default_app(const std::filesystem::path& path);
+// Shows the file selected in the file manager, else opens its folder.
+bool show_in_folder(const std::filesystem::path& path);
+// Opens an http(s) address in the default browser; other schemes are refused.
+bool open_url(const std::string& url);
 
 }  // namespace vantrel::platform

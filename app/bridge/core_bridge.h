@@ -1,0 +1,55 @@
+// The document-core calls the application makes (sample project, project file,
+// templates, fonts, page rendering, export), gathered behind small functions so
+// the shell depends on one narrow surface of the core.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "export/export_types.h"
+#include "image/rgba_bitmap.h"
+#include "model/records.h"
+#include "project/project_file.h"
+#include "render/text/font_set.h"
+#include "util/result.h"
+
+namespace vantrel::bridge {
+
+// The renderer's font set, absent only when an embedded face failed to parse.
+// A holder serves one thread; `clone_for_thread` gives a job a set of its own
+// that shares the loaded font bytes (each thread reads through faces of its own).
+struct FontHolder {
+  std::optional<FontSet> set;
+};
+using Fonts = std::shared_ptr<FontHolder>;
+
+Fonts load_fonts();
+Fonts clone_for_thread(const Fonts& fonts);
+
+ComicProject sample_project();
+ComicPage template_page(std::uint8_t template_id, std::size_t page_number);
+std::string template_name(std::uint8_t template_id);
+
+Result<OpenedProject> open_project_file(const std::filesystem::path& path);
+Status save_project_file(const ComicProject& project, const std::filesystem::path& target);
+
+// The whole page as one straight-alpha picture at `dpi`; none when it cannot be made.
+std::optional<RgbaBitmap> render_page_picture(const ComicPage& page, std::uint32_t dpi, const Fonts& fonts);
+
+Result<ExportOutcome> export_project(const ComicProject& project, const ExportSettings& settings, const Fonts& fonts,
+                                     bool transparent);
+// Exports with freshly loaded fonts on the calling thread (the tour's export).
+Result<ExportOutcome> export_with_fonts(const ComicProject& project, const ExportSettings& settings);
+
+}  // namespace vantrel::bridge
+
+namespace vantrel::bridge {
+// Writes straight RGBA rows (top first) as an 8-bit RGBA PNG file.
+Status write_rgba_png(const std::filesystem::path& path, std::uint32_t width, std::uint32_t height,
+                      const std::vector<std::uint8_t>& rgba);
+}  // namespace vantrel::bridge

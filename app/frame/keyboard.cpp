@@ -1,0 +1,135 @@
+#include "app/frame/keyboard.h"
+
+#include <algorithm>
+
+namespace vantrel {
+
+namespace {
+
+constexpr float kZoomStep = 0.15f;
+constexpr float kMinZoom = 0.25f;
+constexpr float kMaxZoom = 2.5f;
+constexpr double kNudge = 1.0;
+constexpr double kShiftNudge = 10.0;
+
+void change_page(EditorApp& app, std::size_t page) {
+  app.current_page = page;
+  app.selected.reset();
+  app.selected_ids.clear();
+  app.edit_corners = false;
+  app.inline_edit.reset();
+}
+
+void copy_element(EditorApp& app) {
+  app.element_clipboard.reset();
+  if (const ComicPage* page = app.current_page_ptr()) {
+    for (const auto& e : page->elements) {
+      if (e.id == *app.selected) {
+        app.element_clipboard = e.clone();
+        break;
+      }
+    }
+  }
+  app.set_status(app.chinese ? "已复制元素" : "Copied element");
+}
+
+void nudge(EditorApp& app, const FrameInput& input) {
+  double step = (input.held_mods & kModShift) ? kShiftNudge : kNudge;
+  double dx = (pressed(input, Key::Left) ? -step : 0.0) + (pressed(input, Key::Right) ? step : 0.0);
+  double dy = (pressed(input, Key::Up) ? -step : 0.0) + (pressed(input, Key::Down) ? step : 0.0);
+  if (dx == 0.0 && dy == 0.0) return;
+  if (!app.selected) return;
+  ComicPage* page = app.current_page_ptr();
+  if (!page) return;
+  auto it = std::find_if(page->elements.begin(), page->elements.end(),
+                         [&](const ComicElement& e) { return e.id == *app.selected; });
+  if (it == page->elements.end() || it->isLocked) return;
+  std::size_t index = static_cast<std::size_t>(it - page->elements.begin());
+  app.checkpoint();
+  ComicElement& e = app.project.pages[app.current_page].elements[index];
+  e.frame.origin.x += dx;
+  e.frame.origin.y += dy;
+  app.mark_changed();
+}
+
+}  // namespace
+
+float stepped_zoom(float zoom, float step) { return std::min(kMaxZoom, std::max(kMinZoom, zoom + step)); }
+
+bool consume_ctrl(FrameInput& input, Key key, bool shift) {
+  bool any = false;
+  for (auto& ev : input.keys) {
+    if (ev.consumed || ev.key != key || !(ev.mods & kModCtrl)) continue;
+    if (shift && !(ev.mods & kModShift)) continue;
+    ev.consumed = true;
+    any = true;
+  }
+  return any;
+}
+
+bool pressed(const FrameInput& input, Key key) {
+  return std::any_of(input.keys.begin(), input.keys.end(), [key](const KeyEvent& ev) { return ev.key == key; });
+}
+
+bool zoom_in_pressed(FrameInput& input) { return consume_ctrl(input, Key::Plus) || consume_ctrl(input, Key::Equals); }
+
+bool delete_pressed(const FrameInput& input) { return pressed(input, Key::Delete) || pressed(input, Key::Backspace); }
+
+bool handle_escape(EditorApp& app) {
+  if (app.pending_action) {
+    app.pending_action.reset();
+    return true;
+  }
+  if (app.templates_open || app.assets_open || app.export_open || app.whats_new_open) {
+    app.templates_open = app.assets_open = app.export_open = app.whats_new_open = false;
+    return true;
+  }
+  if (app.inline_edit) {
+    app.inline_edit.reset();
+    return true;
+  }
+  if (app.edit_corners) {
+    app.edit_corners = false;
+    return true;
+  }
+  if (app.selected) {
+    app.select_element(std::nullopt);
+    return true;
+  }
+  return false;
+}
+
+void run_shortcuts(EditorApp& app, FrameInput& input) {
+  if (consume_ctrl(input, Key::Z)) app.undo();
+  if (consume_ctrl(input, Key::Y)) app.redo();
+  // Rows whose commands belong to the project, element and clipboard commands
+  // consume their keys here; those commands are wired in as they are built.
+  (void)consume_ctrl(input, Key::O);
+  (void)consume_ctrl(input, Key::S, true);  // save as, before the plain form
+  (void)consume_ctrl(input, Key::S);        // save
+  if (consume_ctrl(input, Key::E)) app.export_open = true;
+  if (consume_ctrl(input, Key::Num0)) app.fit_requested = true;
+  if (zoom_in_pressed(input)) app.zoom = stepped_zoom(app.zoom, kZoomStep);
+  if (consume_ctrl(input, Key::Minus)) app.zoom = stepped_zoom(app.zoom, -kZoomStep);
+  if (pressed(input, Key::PageUp) && app.current_page > 0) change_page(app, app.current_page - 1);
+  if (pressed(input, Key::PageDown) && app.current_page + 1 < app.project.pages.size())
+    change_page(app, app.current_page + 1);
+  (void)consume_ctrl(input, Key::C, true);      // centre horizontally
+  (void)consume_ctrl(input, Key::RightBracket);  // forward in the stack
+  (void)consume_ctrl(input, Key::LeftBracket);   // backward in the stack
+  if (consume_ctrl(input, Key::C) && app.selected && app.current_page_ptr()) copy_element(app);
+  (void)consume_ctrl(input, Key::V, true);  // paste screenshot
+  (void)consume_ctrl(input, Key::V);        // paste
+  (void)consume_ctrl(input, Key::D);        // duplicate
+  nudge(app, input);
+}
+
+void run_keyboard_step(EditorApp& app, FrameInput& input) {
+  if (pressed(input, Key::Escape) && handle_escape(app)) return;
+  // An open in-place text editor counts as text focus, so Delete and Backspace
+  // never remove the element being edited.
+  if (input.text_focus || app.inline_edit) return;
+  run_shortcuts(app, input);
+}
+
+}  // namespace vantrel

@@ -1,0 +1,128 @@
+// Background jobs on threads of their own, each reporting once over a channel.
+#include "app/jobs/background_jobs.h"
+
+#include <exception>
+#include <system_error>
+#include <thread>
+
+namespace vantrel {
+
+void run_autosave_job(AutosaveJob job) {
+  try {
+    std::error_code ec;
+    std::filesystem::create_directories(job.recovery_path.parent_path(), ec);
+    (void)bridge::save_project_file(job.project, job.recovery_path);  // failures are silent; retried later
+  } catch (...) {
+  }
+  job.tx.send(AutosaveDone{job.generation});
+}
+
+void run_export_job(ExportJob job) {
+  ExportResult result = std::string("the export stopped without a result");
+  try {
+    Result<ExportOutcome> r = bridge::export_project(job.project, job.settings, job.fonts, job.transparent);
+    if (r.ok()) result = std::move(r.value());
+    else result = r.error();
+  } catch (const std::exception& e) {
+    result = std::string(e.what());
+  } catch (...) {
+  }
+  job.tx.send(std::move(result));
+}
+
+bool autosave_due(const EditorApp& app, Instant now) {
+  if (app.smoke_dir || !app.dirty || app.autosaving || app.recovery_available) return false;
+  auto whole_seconds = std::chrono::duration_cast<std::chrono::seconds>(now - app.last_autosave).count();
+  return whole_seconds >= kAutosaveSeconds;
+}
+
+void start_autosave(EditorApp& app) {
+  app.last_autosave = app.services().now();
+  app.autosaving = true;
+  auto [tx, rx] = JobChannel<AutosaveDone>::make();
+  app.autosave_rx = std::move(rx);
+  auto job = std::make_shared<AutosaveJob>(
+      AutosaveJob{std::move(tx), app.recovery_path(), app.project.clone(), app.recovery_generation});
+  if (!app.services().start_job([job] { run_autosave_job(std::move(*job)); })) {
+    // No thread: the job's sender is dropped with it and the poll reports the failure.
+    job.reset();
+  }
+}
+
+void start_export(EditorApp& app, const std::filesystem::path& output_path) {
+  if (app.exporting) return;
+  ComicProject copy = app.project.clone();
+  if (app.export_current_page_only && app.current_page < copy.pages.size()) {
+    ComicPage only = copy.pages[app.current_page];
+    copy.pages.clear();
+    copy.pages.push_back(std::move(only));
+  }
+  ExportSettings settings{output_path, app.export_dpi, app.export_format};
+  app.exporting = true;
+  app.last_export.reset();
+  auto [tx, rx] = JobChannel<ExportResult>::make();
+  app.export_rx = std::move(rx);
+  auto job = std::make_shared<ExportJob>(ExportJob{std::move(tx), std::move(copy), std::move(settings),
+                                                   app.export_transparent, bridge::clone_for_thread(app.fonts)});
+  if (!app.services().start_job([job] { run_export_job(std::move(*job)); })) job.reset();
+}
+
+void take_export_result(EditorApp& app, ExportResult result) {
+  if (const auto* error = std::get_if<std::string>(&result)) {
+    app.set_status("Export failed: " + *error);
+  } else {
+    const auto& outcome = std::get<ExportOutcome>(result);
+    app.set_status(std::string(app.chinese ? "已导出" : "Exported") + " " + std::to_string(outcome.pages) + " (" +
+                   std::to_string(outcome.dpi) + " DPI)");
+  }
+  app.last_export = std::move(result);
+}
+
+bool poll_export(EditorApp& app) {
+  if (!app.export_rx) return false;
+  std::optional<ExportResult> message;
+  switch (app.export_rx->try_receive(message)) {
+    case JobChannel<ExportResult>::Poll::Empty: return true;
+    case JobChannel<ExportResult>::Poll::Message:
+      app.exporting = false;
+      app.export_rx.reset();
+      take_export_result(app, std::move(*message));
+      return false;
+    case JobChannel<ExportResult>::Poll::Disconnected:
+      app.exporting = false;
+      app.export_rx.reset();
+      take_export_result(app, std::string("the export stopped without a result"));
+      return false;
+  }
+  return false;
+}
+
+void poll_autosave(EditorApp& app) {
+  if (!app.autosave_rx) return;
+  std::optional<AutosaveDone> message;
+  switch (app.autosave_rx->try_receive(message)) {
+    case JobChannel<AutosaveDone>::Poll::Empty: return;
+    case JobChannel<AutosaveDone>::Poll::Message:
+      app.autosaving = false;
+      app.autosave_rx.reset();
+      // A save, "Don't Save" or a discard deleted the recovery file after this
+      // autosave started: its file is stale and must not come back at the next start.
+      if (message->generation != app.recovery_generation) delete_recovery_file_in(app.settings_dir);
+      return;
+    case JobChannel<AutosaveDone>::Poll::Disconnected:
+      app.autosaving = false;
+      app.autosave_rx.reset();
+      app.set_status(app.chinese ? "自动保存失败" : "Autosave failed");
+      return;
+  }
+}
+
+void settle_autosave_at_exit(EditorApp& app, std::chrono::milliseconds max_wait) {
+  auto deadline = std::chrono::steady_clock::now() + max_wait;
+  while (app.autosave_rx && std::chrono::steady_clock::now() < deadline) {
+    poll_autosave(app);
+    if (app.autosave_rx) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+}  // namespace vantrel

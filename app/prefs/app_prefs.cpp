@@ -1,0 +1,116 @@
+// Loading, saving and the recent-files list of the preferences; the settings
+// folder and the recovery file.
+#include "app/prefs/app_prefs.h"
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include <atomic>
+#include <cerrno>
+#include <fstream>
+#include <system_error>
+
+#include "platform/platform.h"
+
+namespace vantrel {
+
+namespace fs = std::filesystem;
+
+bool equals_ignore_ascii_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+fs::path app_data_dir() {
+  fs::path folder = platform::settings_folder();
+  if (folder.empty()) return fs::path(".") / "Vantrel";
+  return folder;
+}
+
+void delete_recovery_file_in(const fs::path& settings_dir) {
+  std::error_code ec;
+  fs::remove(recovery_file_path(settings_dir), ec);
+}
+
+bool write_file_replacing(const fs::path& target, std::string_view bytes) {
+  static std::atomic<unsigned> counter{0};
+  fs::path temp = target;
+#ifdef _WIN32
+  temp += ".tmp-" + std::to_string(::_getpid()) + "-" + std::to_string(counter.fetch_add(1));
+  bool ok = false;
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    ok = static_cast<bool>(out);
+  }
+#else
+  temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = true;
+  std::size_t done = 0;
+  while (ok && done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno != EINTR) ok = false;
+    else if (n > 0) done += static_cast<std::size_t>(n);
+  }
+  if (ok && ::fsync(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+#endif
+  std::error_code ec;
+  if (ok) {
+    fs::rename(temp, target, ec);
+    ok = !ec;
+  }
+  if (!ok) fs::remove(temp, ec);
+  return ok;
+}
+
+AppPrefs AppPrefs::load(const fs::path& folder) {
+  std::ifstream in(folder / kPrefsFileName, std::ios::binary);
+  if (!in) return make_default();
+  // Read in chunks up to our cap; a larger file is not a preferences file.
+  constexpr std::size_t kMaxPrefsBytes = 1u << 20;
+  std::string text;
+  char chunk[16384];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxPrefsBytes) return make_default();
+  }
+  if (in.bad()) return make_default();
+  std::optional<AppPrefs> parsed = read_prefs_json(text);
+  if (!parsed) return make_default();
+  AppPrefs prefs = std::move(*parsed);
+  std::vector<fs::path> kept;
+  for (auto& path : prefs.recent_files) {
+    std::error_code ec;
+    fs::file_status st = fs::status(path, ec);
+    if (!ec && fs::exists(st)) kept.push_back(std::move(path));
+  }
+  if (kept.size() > kMaxRecentFiles) kept.resize(kMaxRecentFiles);
+  prefs.recent_files = std::move(kept);
+  return prefs;
+}
+
+void AppPrefs::save(const fs::path& folder) const {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  (void)write_file_replacing(folder / kPrefsFileName, write_prefs_json(*this));
+}
+
+void AppPrefs::add_recent(const fs::path& path) {
+  std::erase_if(recent_files, [&](const fs::path& p) { return p == path; });
+  recent_files.insert(recent_files.begin(), path);
+  if (recent_files.size() > kMaxRecentFiles) recent_files.resize(kMaxRecentFiles);
+}
+
+}  // namespace vantrel

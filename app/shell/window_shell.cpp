@@ -1,0 +1,331 @@
+#include "app/shell/window_shell.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+#include <GL/gl.h>
+#include <GLFW/glfw3.h>
+#include <stb_image.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include <backends/imgui_impl_glfw.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+#include "app/frame/frame_update.h"
+#include "app/jobs/background_jobs.h"
+#include "app/services/platform_services.h"
+#include "app/ui/interface_fonts.h"
+#include "app/ui/main_window.h"
+#include "app/ui/panels/panels.h"
+#include "app/ui/visuals.h"
+#include "assets/embedded_assets.h"
+#include "platform/platform.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr int kWindowWidth = 1440, kWindowHeight = 900;
+constexpr int kMinWidth = 1080, kMinHeight = 700;
+constexpr int kSettleFrames = 3;            // frames drawn after input so the layout settles
+constexpr double kStatusSeconds = 4.5;      // the status bar shows a message this long
+constexpr double kStatusRepaint = 0.25;
+constexpr double kIdleWaitSeconds = 0.5;
+
+// Key presses of this frame, collected by the key callback (installed before
+// ImGui's, which chains it).
+struct ShellInput {
+  std::vector<KeyEvent> keys;
+  std::vector<std::filesystem::path> dropped;
+  int settle = kSettleFrames;
+};
+ShellInput* g_input = nullptr;
+
+std::optional<Key> map_key(int key, int mods) {
+  switch (key) {
+    case GLFW_KEY_ESCAPE: return Key::Escape;
+    case GLFW_KEY_Z: return Key::Z;
+    case GLFW_KEY_Y: return Key::Y;
+    case GLFW_KEY_O: return Key::O;
+    case GLFW_KEY_S: return Key::S;
+    case GLFW_KEY_E: return Key::E;
+    case GLFW_KEY_0: case GLFW_KEY_KP_0: return Key::Num0;
+    case GLFW_KEY_KP_ADD: return Key::Plus;
+    case GLFW_KEY_EQUAL: return (mods & GLFW_MOD_SHIFT) ? Key::Plus : Key::Equals;
+    case GLFW_KEY_MINUS: case GLFW_KEY_KP_SUBTRACT: return Key::Minus;
+    case GLFW_KEY_PAGE_UP: return Key::PageUp;
+    case GLFW_KEY_PAGE_DOWN: return Key::PageDown;
+    case GLFW_KEY_C: return Key::C;
+    case GLFW_KEY_RIGHT_BRACKET: return Key::RightBracket;
+    case GLFW_KEY_LEFT_BRACKET: return Key::LeftBracket;
+    case GLFW_KEY_V: return Key::V;
+    case GLFW_KEY_D: return Key::D;
+    case GLFW_KEY_DELETE: return Key::Delete;
+    case GLFW_KEY_BACKSPACE: return Key::Backspace;
+    case GLFW_KEY_LEFT: return Key::Left;
+    case GLFW_KEY_RIGHT: return Key::Right;
+    case GLFW_KEY_UP: return Key::Up;
+    case GLFW_KEY_DOWN: return Key::Down;
+    default: return std::nullopt;
+  }
+}
+
+std::uint8_t map_mods(int mods) {
+  std::uint8_t out = kModNone;
+  if (mods & GLFW_MOD_CONTROL) out |= kModCtrl;
+  if (mods & GLFW_MOD_SHIFT) out |= kModShift;
+  if (mods & GLFW_MOD_ALT) out |= kModAlt;
+  return out;
+}
+
+void on_key(GLFWwindow*, int key, int, int action, int mods) {
+  if (!g_input) return;
+  g_input->settle = kSettleFrames;
+  if (action != GLFW_PRESS && action != GLFW_REPEAT) return;
+  if (auto k = map_key(key, mods)) g_input->keys.push_back({*k, map_mods(mods), false});
+}
+
+// Any other input: draw a few frames so the interface settles.
+void on_activity(GLFWwindow*, double, double) {
+  if (g_input) g_input->settle = kSettleFrames;
+}
+void on_button(GLFWwindow*, int, int, int) {
+  if (g_input) g_input->settle = kSettleFrames;
+}
+void on_char(GLFWwindow*, unsigned int) {
+  if (g_input) g_input->settle = kSettleFrames;
+}
+
+void on_drop(GLFWwindow*, int count, const char** paths) {
+  if (!g_input) return;
+  g_input->settle = kSettleFrames;
+  for (int i = 0; i < count; ++i)
+    if (paths[i]) g_input->dropped.emplace_back(paths[i]);
+}
+
+void set_icon(GLFWwindow* window) {
+  auto png = embedded_asset("icon/vantrel.png");
+  if (png.empty()) return;
+  int w = 0, h = 0, n = 0;
+  stbi_uc* pixels = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &n, 4);
+  if (!pixels) return;  // an undecodable icon leaves the window without one
+  GLFWimage image{w, h, pixels};
+  glfwSetWindowIcon(window, 1, &image);
+  stbi_image_free(pixels);
+}
+
+// The back buffer as RGBA rows from the top, alpha forced opaque.
+Screenshot read_back_buffer(GLFWwindow* window) {
+  int w = 0, h = 0;
+  glfwGetFramebufferSize(window, &w, &h);
+  Screenshot shot;
+  if (w <= 0 || h <= 0) return shot;
+  shot.width = static_cast<std::uint32_t>(w);
+  shot.height = static_cast<std::uint32_t>(h);
+  std::size_t row = static_cast<std::size_t>(w) * 4;
+  std::vector<std::uint8_t> raw(row * static_cast<std::size_t>(h));
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  shot.rgba.resize(raw.size());
+  for (int y = 0; y < h; ++y)
+    std::copy_n(raw.data() + row * static_cast<std::size_t>(h - 1 - y), row,
+                shot.rgba.data() + row * static_cast<std::size_t>(y));
+  for (std::size_t i = 3; i < shot.rgba.size(); i += 4) shot.rgba[i] = 255;
+  return shot;
+}
+
+// CPU time of the interface thread, so job threads do not count.
+double thread_cpu_ms() {
+#ifdef _WIN32
+  FILETIME created, exited, kernel, user;
+  if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return 0.0;
+  auto ticks = [](FILETIME t) { return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+  return static_cast<double>(ticks(kernel) + ticks(user)) / 1e4;
+#else
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+#endif
+}
+
+const char* clipboard_get(void*) {
+  static std::string text;  // ImGui reads the pointer before the next call
+  text = platform::clipboard_text().value_or("");
+  return text.c_str();
+}
+void clipboard_set(void*, const char* text) { platform::set_clipboard_text(text ? text : ""); }
+
+// Characters of the document's texts that the interface shows (title, page
+// names, element texts, the script), so the atlas can take in new ones.
+std::string document_texts(const EditorApp& app) {
+  std::string out = app.project.title;
+  for (const auto& page : app.project.pages) {
+    out += page.name;
+    for (const auto& e : page.elements) out += e.text;
+  }
+  out += app.script_text;
+  return out;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  std::size_t m = v.size() / 2;
+  return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) * 0.5;
+}
+
+}  // namespace
+
+Status run_window_shell(const StartOptions& options) {
+  if (!glfwInit()) return make_error("could not initialise the window system");
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+  glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+  glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+  glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+  GLFWwindow* window = glfwCreateWindow(kWindowWidth, kWindowHeight, "Vantrel — Rooftop Express", nullptr, nullptr);
+  if (!window) {
+    const char* description = nullptr;
+    glfwGetError(&description);
+    std::string text = description ? description : "could not create the window";
+    glfwTerminate();
+    return make_error(text);
+  }
+  glfwSetWindowSizeLimits(window, kMinWidth, kMinHeight, GLFW_DONT_CARE, GLFW_DONT_CARE);
+  set_icon(window);
+  glfwMakeContextCurrent(window);
+  glfwSwapInterval(1);
+  float scale = 1.0f;
+  {
+    float sx = 1.0f, sy = 1.0f;
+    glfwGetWindowContentScale(window, &sx, &sy);
+    if (sx > 0.0f) scale = sx;
+  }
+
+  ShellInput input_state;
+  g_input = &input_state;
+  glfwSetKeyCallback(window, on_key);
+  glfwSetCursorPosCallback(window, on_activity);
+  glfwSetScrollCallback(window, on_activity);
+  glfwSetMouseButtonCallback(window, on_button);
+  glfwSetCharCallback(window, on_char);
+  glfwSetDropCallback(window, on_drop);
+
+  platform::ui_init();
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // the program keeps its settings in its own preferences
+  io.LogFilename = nullptr;
+  io.GetClipboardTextFn = clipboard_get;  // through GTK, which GLFW's X11 selection would deadlock
+  io.SetClipboardTextFn = clipboard_set;
+  ImGui_ImplGlfw_InitForOpenGL(window, true);
+  ImGui_ImplOpenGL3_Init("#version 330 core");
+  io.GetClipboardTextFn = clipboard_get;  // the backend installs GLFW's; ours win
+  io.SetClipboardTextFn = clipboard_set;
+  ui::install_interface_fonts(io, scale);
+
+  PlatformServices services;
+  {  // the application and its textures go before the context does
+  EditorApp app = EditorApp::create(services, options.tour_dir, options.start_path);
+  ui::MainWindowLayout layout;
+  std::optional<Screenshot> delivered;
+  std::vector<double> frame_ms;
+  bool repaint_now = true;
+  double wait = 0.0;
+  std::uint64_t glyph_revision = 0;
+  std::string glyph_title, glyph_script;
+
+  while (true) {
+    if (repaint_now || input_state.settle > 0) glfwPollEvents();
+    else glfwWaitEventsTimeout(wait);
+    if (input_state.settle > 0) --input_state.settle;
+    platform::ui_pump_events();
+
+    FrameInput input;
+    input.keys = std::move(input_state.keys);
+    input_state.keys.clear();
+    app.dropped_files = std::move(input_state.dropped);
+    input_state.dropped.clear();
+    input.close_requested = glfwWindowShouldClose(window) == GLFW_TRUE;
+    input.screenshot = std::move(delivered);
+    delivered.reset();
+    input.text_focus = io.WantTextInput;
+    if (glfwGetKey(window, GLFW_KEY_LEFT_SHIFT) == GLFW_PRESS || glfwGetKey(window, GLFW_KEY_RIGHT_SHIFT) == GLFW_PRESS)
+      input.held_mods |= kModShift;
+    if (glfwGetKey(window, GLFW_KEY_LEFT_CONTROL) == GLFW_PRESS ||
+        glfwGetKey(window, GLFW_KEY_RIGHT_CONTROL) == GLFW_PRESS)
+      input.held_mods |= kModCtrl;
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplGlfw_NewFrame();
+    double t0 = thread_cpu_ms();
+    WindowCommands out;
+    bool frame_chinese = run_frame_logic(app, input, out);
+    if (app.visuals_dirty) {
+      ui::apply_visuals(app.palette, ImGui::GetStyle(), scale);
+      app.visuals_dirty = false;
+    }
+    // The atlas changes only between frames: take in characters that new document texts bring.
+    if (app.revision != glyph_revision || app.project.title != glyph_title || app.script_text != glyph_script) {
+      glyph_revision = app.revision;
+      glyph_title = app.project.title;
+      glyph_script = app.script_text;
+      if (ui::add_interface_glyphs(document_texts(app))) {
+        ui::install_interface_fonts(io, scale);
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+      }
+    }
+    ImGui::NewFrame();
+    ui::draw_main_window(app, frame_chinese, layout, scale);
+    ImGui::Render();
+    frame_ms.push_back(thread_cpu_ms() - t0);
+
+    if (out.title) glfwSetWindowTitle(window, out.title->c_str());
+    if (input.close_requested && out.cancel_close) glfwSetWindowShouldClose(window, GLFW_FALSE);
+
+    int fw = 0, fh = 0;
+    glfwGetFramebufferSize(window, &fw, &fh);
+    glViewport(0, 0, fw, fh);
+    auto bg = ui::to_imvec(app.palette.canvas);
+    glClearColor(bg.x, bg.y, bg.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (out.take_screenshot) delivered = read_back_buffer(window);  // before the swap; delivered next frame
+    glfwSwapBuffers(window);
+
+    if (input.close_requested && !out.cancel_close) break;
+    // The tour's close goes through the next frame's close guard.
+    if (out.close) glfwSetWindowShouldClose(window, GLFW_TRUE);
+
+    repaint_now = out.repaint_now || out.close || delivered.has_value();
+    wait = kIdleWaitSeconds;
+    if (out.repaint_after_seconds) wait = std::min(wait, *out.repaint_after_seconds);
+    if (app.status && std::chrono::duration<double>(services.now() - app.status->second).count() < kStatusSeconds)
+      wait = std::min(wait, kStatusRepaint);
+  }
+
+  if (app.smoke_dir && !frame_ms.empty()) {
+    std::printf("frame update (CPU, without the OpenGL draw): median %.3f ms, first frame %.1f ms, %zu frames\n",
+                median(frame_ms), frame_ms.front(), frame_ms.size());
+  }
+  settle_autosave_at_exit(app, std::chrono::seconds(3));
+  ui::release_canvas_picture();
+  }
+  g_input = nullptr;
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplGlfw_Shutdown();
+  ImGui::DestroyContext();
+  glfwDestroyWindow(window);
+  glfwTerminate();
+  return {};
+}
+
+}  // namespace vantrel

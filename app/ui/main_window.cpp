@@ -1,0 +1,216 @@
+#include "app/ui/main_window.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <string>
+
+#include <imgui.h>
+
+#include "app/commands/asset_insert.h"
+#include "app/commands/layout_commands.h"
+#include "app/ui/panels/panels.h"
+#include "app/ui/windows/windows.h"
+
+namespace vantrel::ui {
+
+namespace {
+
+constexpr float kTopBarHeight = 50.0f;
+constexpr float kBannerHeight = 34.0f;
+constexpr float kStatusBarHeight = 28.0f;
+constexpr float kShelfHeight = 58.0f;
+constexpr float kPagesMin = 180.0f, kPagesMax = 260.0f;
+constexpr float kInspectorMin = 276.0f, kInspectorMax = 340.0f;
+constexpr float kSplitterWidth = 6.0f;
+
+constexpr ImGuiWindowFlags kPanelFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove |
+                                         ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoSavedSettings |
+                                         ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoCollapse |
+                                         ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
+
+// Opens a fixed panel window over `region`; the body runs between begin and end.
+template <class Body>
+void panel(const char* id, const PanelRegion& region, Body&& body, bool padded = true) {
+  ImGui::SetNextWindowPos(region.min);
+  ImGui::SetNextWindowSize(ImVec2(region.width(), region.height()));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+  if (!padded) ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  if (ImGui::Begin(id, nullptr, kPanelFlags)) body();
+  ImGui::End();
+  ImGui::PopStyleVar(padded ? 1 : 2);
+}
+
+// A vertical splitter at x along a side panel's inner edge; returns the drag in pixels.
+float splitter(const char* id, float x, float top, float bottom) {
+  ImGui::SetNextWindowPos(ImVec2(x - kSplitterWidth * 0.5f, top));
+  ImGui::SetNextWindowSize(ImVec2(kSplitterWidth, bottom - top));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0, 0, 0, 0));
+  float delta = 0.0f;
+  if (ImGui::Begin(id, nullptr, kPanelFlags & ~ImGuiWindowFlags_NoBringToFrontOnFocus)) {
+    ImGui::InvisibleButton("##split", ImVec2(kSplitterWidth, bottom - top));
+    if (ImGui::IsItemHovered() || ImGui::IsItemActive()) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
+    if (ImGui::IsItemActive()) delta = ImGui::GetIO().MouseDelta.x;
+  }
+  ImGui::End();
+  ImGui::PopStyleColor();
+  ImGui::PopStyleVar(2);
+  return delta;
+}
+
+PanelRegion region_of(const PanelPlacement::Rect& r) { return {ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1)}; }
+
+void draw_panels(EditorApp& app, bool lang, MainWindowLayout& layout, float scale) {
+  const ImGuiViewport* vp = ImGui::GetMainViewport();
+  layout.pages_width = std::clamp(layout.pages_width, kPagesMin, kPagesMax);
+  layout.inspector_width = std::clamp(layout.inspector_width, kInspectorMin, kInspectorMax);
+  PanelPlacement at = place_panels(vp->WorkPos.x, vp->WorkPos.y, vp->WorkSize.x, vp->WorkSize.y,
+                                   app.recovery_available, app.show_shelf, layout, scale);
+
+  PanelRegion top = region_of(at.top_bar);
+  panel("##top_bar", top, [&] { top_bar_panel(app, lang, top.width() < kNarrowTopBarWidth * scale); });
+  if (at.banner) panel("##draft_banner", region_of(*at.banner), [&] { draft_banner_panel(app, lang); });
+  PanelRegion pages = region_of(at.pages);
+  panel("##pages", pages, [&] { show_pages_panel(lang, app, pages); });
+  PanelRegion inspector = region_of(at.inspector);
+  panel("##inspector", inspector, [&] { show_inspector_panel(app, inspector); });
+  panel("##status_bar", region_of(at.status_bar), [&] { status_bar_panel(app, lang); });
+  if (at.shelf) panel("##shelf", region_of(*at.shelf), [&] { shelf_panel(app, lang); });
+  PanelRegion canvas = region_of(at.canvas);
+  panel("##canvas", canvas, [&] { show_canvas(app, canvas); }, false);
+
+  layout.pages_width += splitter("##pages_split", pages.max.x, pages.min.y, pages.max.y) / scale;
+  layout.inspector_width -= splitter("##inspector_split", inspector.min.x, inspector.min.y, inspector.max.y) / scale;
+}
+
+// The visible part of a window title (before any "##" identifier suffix).
+std::string title_text_end(const char* title) {
+  std::string text(title);
+  auto cut = text.find("##");
+  return cut == std::string::npos ? text : text.substr(0, cut);
+}
+
+// A dialog window centred on the screen; `open` is the flag's local copy (null: no close button).
+template <class Body>
+void dialog(const char* title, bool* open, ImVec2 first_size, bool resizable, Body&& body) {
+  const ImGuiViewport* vp = ImGui::GetMainViewport();
+  ImGui::SetNextWindowPos(ImVec2(vp->Pos.x + vp->Size.x * 0.5f, vp->Pos.y + vp->Size.y * 0.5f), ImGuiCond_Always,
+                          ImVec2(0.5f, 0.5f));
+  ImGuiWindowFlags flags = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
+  if (resizable) {
+    ImGui::SetNextWindowSize(first_size, ImGuiCond_FirstUseEver);
+  } else {
+    flags |= ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoResize;
+    // A window sized by its content is still wide enough for its whole title.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    float min_width = ImGui::CalcTextSize(title_text_end(title).c_str()).x + style.FramePadding.x * 4.0f +
+                  (open ? ImGui::GetFontSize() + style.ItemInnerSpacing.x : 0.0f);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(min_width, 0.0f), ImVec2(FLT_MAX, FLT_MAX));
+  }
+  if (ImGui::Begin(title, open, flags)) body();
+  ImGui::End();
+}
+
+void draw_windows(EditorApp& app, float scale) {
+  if (app.templates_open) {
+    bool open = true;
+    std::optional<TemplateChoice> choice;
+    dialog(template_chooser_title(app.chinese), &open, ImVec2(880 * scale, 560 * scale), true,
+           [&] { choice = template_chooser_window(app, app.chinese); });
+    if (!open) app.templates_open = false;
+    if (choice) {
+      if (choice->kind == TemplateChoice::Kind::Apply) apply_layout_keeping_photos(app, choice->template_id);
+      // "+ Page" arrives with the page commands.
+      app.templates_open = false;
+    }
+  }
+  if (app.assets_open) {
+    bool open = true;
+    std::optional<AssetEntry> chosen;
+    dialog(asset_library_title(app.chinese), &open, ImVec2(740 * scale, 520 * scale), true,
+           [&] { chosen = asset_library_window(app, app.chinese); });
+    if (!open) app.assets_open = false;
+    if (chosen) insert_asset(app, *chosen);
+  }
+  if (app.export_open) {
+    bool open = true;
+    dialog(export_title(app.chinese), &open, ImVec2(0, 0), false, [&] { export_window(app, app.chinese); });
+    if (!open) app.export_open = false;
+  }
+  if (app.whats_new_open) {
+    bool open = true;
+    dialog(whats_new_title(app.chinese), &open, ImVec2(0, 0), false, [&] { whats_new_window(app, app.chinese); });
+    if (!open) app.whats_new_open = false;
+  }
+  if (app.script_open) {
+    bool open = true;
+    dialog(script_title(app.chinese), &open, ImVec2(540 * scale, 0), true, [&] { script_window(app, app.chinese); });
+    if (!open) app.script_open = false;
+  }
+  if (app.pending_action) {
+    PendingAction action = *app.pending_action;
+    std::string message = unsaved_changes_message(action, app.chinese);
+    dialog(unsaved_changes_title(app.chinese), nullptr, ImVec2(0, 0), false,
+           [&] { unsaved_changes_window(app, app.chinese, message, action); });
+  }
+}
+
+}  // namespace
+
+PanelPlacement place_panels(float x, float y, float width, float height, bool banner, bool shelf,
+                            const MainWindowLayout& layout, float scale) {
+  PanelPlacement p;
+  float right = x + width, bottom = y + height;
+  p.top_bar = {x, y, right, y + kTopBarHeight * scale};
+  float top = p.top_bar.y1;
+  if (banner) {
+    p.banner = PanelPlacement::Rect{x, top, right, top + kBannerHeight * scale};
+    top = p.banner->y1;
+  }
+  // The side panels take the full height below the top panels; the bottom bars lie between them.
+  p.pages = {x, top, x + std::clamp(layout.pages_width, kPagesMin, kPagesMax) * scale, bottom};
+  p.inspector = {right - std::clamp(layout.inspector_width, kInspectorMin, kInspectorMax) * scale, top, right, bottom};
+  p.status_bar = {p.pages.x1, bottom - kStatusBarHeight * scale, p.inspector.x0, bottom};
+  float low = p.status_bar.y0;
+  if (shelf) {
+    p.shelf = PanelPlacement::Rect{p.pages.x1, low - kShelfHeight * scale, p.inspector.x0, low};
+    low = p.shelf->y0;
+  }
+  p.canvas = {p.pages.x1, top, p.inspector.x0, low};
+  return p;
+}
+
+const char* template_chooser_title(bool zh) { return zh ? "分镜模板选择器（84 款）" : "Template Chooser (84 Layouts)"; }
+const char* asset_library_title(bool zh) {
+  return zh ? "内置矢量漫画素材库（55+ 款 SVG）" : "Comic Asset Library (55+ Vector SVGs)";
+}
+const char* export_title(bool zh) { return zh ? "导出漫画出版文件" : "Export Comic"; }
+const char* whats_new_title(bool zh) {
+  return zh ? "Vantrel Windows v1.1.0 更新说明" : "What's New in Vantrel for Windows (v1.1.0)";
+}
+const char* script_title(bool zh) {
+  return zh ? "剧本一键成漫 — 自动分镜排版" : "Script to Comic — Auto-Layout Generator";
+}
+const char* unsaved_changes_title(bool zh) { return zh ? "存在未保存的修改" : "Unsaved Changes"; }
+
+const char* unsaved_changes_message(const PendingAction& action, bool zh) {
+  switch (action.kind) {
+    case PendingAction::Kind::Close:
+      return zh ? "关闭前是否保存当前漫画项目？" : "Do you want to save your comic project before closing?";
+    case PendingAction::Kind::NewProject:
+      return zh ? "新建项目前是否保存当前漫画的修改？" : "Save changes to the current comic before creating a new one?";
+    case PendingAction::Kind::OpenDialog:
+    case PendingAction::Kind::OpenPath:
+      return zh ? "打开其他文件前是否保存当前漫画的修改？"
+                : "Save changes to the current comic before opening another file?";
+  }
+  return "";
+}
+
+void draw_main_window(EditorApp& app, bool frame_chinese, MainWindowLayout& layout, float scale) {
+  draw_panels(app, frame_chinese, layout, scale);
+  draw_windows(app, scale);
+}
+
+}  // namespace vantrel::ui

@@ -1,0 +1,32 @@
+// The bodies of the main window's panels, each drawn inside its panel's region
+// (one file each). The frame lays the panels out; the bodies fill them.
+#pragma once
+
+#include <imgui.h>
+
+#include "app/state/editor_app.h"
+
+namespace vantrel::ui {
+
+// A panel's drawing region in screen pixels.
+struct PanelRegion {
+  ImVec2 min;
+  ImVec2 max;
+  float width() const { return max.x - min.x; }
+  float height() const { return max.y - min.y; }
+};
+
+// Narrow mode of the top bar below this width.
+inline constexpr float kNarrowTopBarWidth = 1260.0f;
+
+void top_bar_panel(EditorApp& app, bool chinese, bool narrow);
+void draft_banner_panel(EditorApp& app, bool chinese);
+void show_pages_panel(bool chinese, EditorApp& app, const PanelRegion& region);
+void show_inspector_panel(EditorApp& app, const PanelRegion& region);
+void status_bar_panel(EditorApp& app, bool chinese);
+void shelf_panel(EditorApp& app, bool chinese);
+void show_canvas(EditorApp& app, const PanelRegion& region);
+// Drops the canvas's textures while the drawing context still exists.
+void release_canvas_picture();
+
+}  // namespace vantrel::ui

@@ -1,0 +1,22 @@
+// Small widgets for the parts of the look that ImGui's own widgets lack: the
+// accent outline of a hovered widget, the selection outline and sliders whose
+// rail is filled up to the handle.
+#pragma once
+
+#include <imgui.h>
+
+#include "app/state/theme_palette.h"
+
+namespace vantrel::ui {
+
+// Draws the accent outline around the last item while it is hovered.
+void hover_outline(const ThemePalette& palette);
+// Draws the 1.5-wide accent outline of a selected item around the last item.
+void selection_outline(const ThemePalette& palette);
+
+// ImGui sliders with the part of the rail before the handle filled in accent.
+bool filled_slider_float(const ThemePalette& palette, const char* label, float* value, float min, float max,
+                         const char* format = "%.2f");
+bool filled_slider_int(const ThemePalette& palette, const char* label, int* value, int min, int max);
+
+}  // namespace vantrel::ui

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include "app/frame/frame_update.h"
+#include "app/frame/keyboard.h"
+#include "app/frame/screenshot_tour.h"
+#include "app/support/app_fixture.h"
+
+namespace vantrel {
+namespace {
+
+using test::AppFixture;
+
+FrameInput keys(std::initializer_list<KeyEvent> events) {
+  FrameInput in;
+  in.keys = events;
+  return in;
+}
+
+TEST(FrameTitle, SentOnChangeOnlyWithTheDirtyMark) {
+  AppFixture f;
+  WindowCommands out;
+  update_title(f.app, out);
+  EXPECT_EQ(out.title, "Vantrel — Test Comic");
+  WindowCommands again;
+  update_title(f.app, again);
+  EXPECT_FALSE(again.title);
+  f.app.dirty = true;
+  update_title(f.app, again);
+  EXPECT_EQ(again.title, "Vantrel — Test Comic *");
+}
+
+TEST(FrameCloseGuard, CancelsAnUnsavedCloseAndReplacesTheWaitingAction) {
+  AppFixture f;
+  FrameInput in;
+  in.close_requested = true;
+  WindowCommands out;
+  guard_close(f.app, in, out);
+  EXPECT_FALSE(out.cancel_close);  // nothing unsaved: the window closes
+  f.app.dirty = true;
+  f.app.pending_action = PendingAction::new_project();
+  guard_close(f.app, in, out);
+  EXPECT_TRUE(out.cancel_close);
+  EXPECT_EQ(f.app.pending_action, PendingAction::close());
+}
+
+TEST(Keyboard, EscapeDoesOneThingAtATime) {
+  AppFixture f;
+  f.app.pending_action = PendingAction::close();
+  f.app.export_open = true;
+  f.app.script_open = true;
+  f.app.select_element(f.app.project.pages[0].elements[0].id);
+  auto esc = [&] {
+    FrameInput in = keys({{Key::Escape, kModNone}});
+    run_keyboard_step(f.app, in);
+  };
+  esc();
+  EXPECT_FALSE(f.app.pending_action);
+  EXPECT_TRUE(f.app.export_open);
+  esc();
+  EXPECT_FALSE(f.app.export_open);
+  EXPECT_TRUE(f.app.selected);
+  esc();
+  EXPECT_FALSE(f.app.selected);
+  EXPECT_TRUE(f.app.script_open);
+}
+
+TEST(Keyboard, EscapeWithNothingToDoLetsShortcutsRun) {
+  AppFixture f;
+  f.app.checkpoint();
+  f.app.project.title = "Edited";
+  FrameInput in = keys({{Key::Escape, kModNone}, {Key::Z, kModCtrl | kModShift}});
+  run_keyboard_step(f.app, in);
+  EXPECT_EQ(f.app.project.title, "Test Comic");  // Ctrl+Shift+Z undoes too
+}
+
+TEST(Keyboard, TextFocusAndAnInlineEditorKeepTheShortcutsAway) {
+  AppFixture f;
+  f.app.checkpoint();
+  FrameInput in = keys({{Key::Z, kModCtrl}});
+  in.text_focus = true;
+  run_keyboard_step(f.app, in);
+  EXPECT_EQ(f.app.undo_stack.size(), 1u);
+  in.text_focus = false;
+  f.app.inline_edit = f.app.project.pages[0].elements[0].id;
+  run_keyboard_step(f.app, in);
+  EXPECT_EQ(f.app.undo_stack.size(), 1u);
+}
+
+TEST(Keyboard, ZoomStepsClampAndPlusWinsOverEquals) {
+  EXPECT_FLOAT_EQ(stepped_zoom(2.45f, 0.15f), 2.5f);
+  EXPECT_FLOAT_EQ(stepped_zoom(0.3f, -0.15f), 0.25f);
+  AppFixture f;
+  FrameInput in = keys({{Key::Plus, kModCtrl}, {Key::Equals, kModCtrl}});
+  run_keyboard_step(f.app, in);
+  EXPECT_FLOAT_EQ(f.app.zoom, 0.85f + 0.15f);
+  EXPECT_FALSE(in.keys[1].consumed);
+}
+
+TEST(Keyboard, PageKeysChangePageAndClearTheSelectionOnlyWhenTheyMove) {
+  AppFixture f;
+  f.app.select_element(f.app.project.pages[0].elements[0].id);
+  FrameInput up = keys({{Key::PageUp, kModNone}});
+  run_keyboard_step(f.app, up);
+  EXPECT_EQ(f.app.current_page, 0u);
+  FrameInput down = keys({{Key::PageDown, kModShift}});
+  // Escape is not pressed, the selection is kept by PageUp on page 0, then PageDown moves.
+  EXPECT_TRUE(f.app.selected);
+  run_keyboard_step(f.app, down);
+  EXPECT_EQ(f.app.current_page, 1u);
+  EXPECT_FALSE(f.app.selected);
+}
+
+TEST(Keyboard, ArrowsNudgeUnlockedElementsWithOneUndoStep) {
+  AppFixture f;
+  auto& els = f.app.project.pages[0].elements;
+  f.app.select_element(els[1].id);
+  FrameInput in = keys({{Key::Right, kModShift}, {Key::Right, kModShift}, {Key::Up, kModShift}});
+  in.held_mods = kModShift;
+  run_keyboard_step(f.app, in);
+  EXPECT_DOUBLE_EQ(els[1].frame.origin.x, 20.0);
+  EXPECT_DOUBLE_EQ(els[1].frame.origin.y, 0.0);
+  EXPECT_EQ(f.app.undo_stack.size(), 1u);
+  els[1].isLocked = true;
+  FrameInput again = keys({{Key::Left, kModNone}});
+  run_keyboard_step(f.app, again);
+  EXPECT_DOUBLE_EQ(els[1].frame.origin.x, 20.0);
+  EXPECT_EQ(f.app.undo_stack.size(), 1u);
+}
+
+TEST(Keyboard, CtrlCCopiesTheSelectedElementOnly) {
+  AppFixture f;
+  FrameInput in = keys({{Key::C, kModCtrl}});
+  run_keyboard_step(f.app, in);
+  EXPECT_FALSE(f.app.status);
+  f.app.select_element(f.app.project.pages[0].elements[2].id);
+  FrameInput again = keys({{Key::C, kModCtrl}});
+  run_keyboard_step(f.app, again);
+  ASSERT_TRUE(f.app.element_clipboard);
+  EXPECT_EQ(f.app.element_clipboard->id, f.app.project.pages[0].elements[2].id);
+  EXPECT_EQ(f.app.status->first, "Copied element");
+}
+
+TEST(Tour, StagesTheScenesAndClosesAfterTheSixthShot) {
+  auto settings = test::scratch_dir("tour-settings");
+  test::write_file(settings / "prefs.json", R"({"theme":"dark","lang":"zh"})");
+  test::write_file(settings / "recovery.vantrel", "draft");
+  auto dir = test::scratch_dir("tour-out") / "shots";
+  test::FakeServices services(settings);
+  EditorApp app = EditorApp::create(services, dir, std::nullopt);
+  EXPECT_FALSE(app.palette.dark);
+  EXPECT_FALSE(app.chinese);
+  EXPECT_FALSE(app.recovery_available);
+  EXPECT_EQ(app.project.pages.size(), 2u);
+  EXPECT_TRUE(std::filesystem::is_directory(dir));
+
+  bool closed = false;
+  std::optional<Screenshot> pending;
+  int frames = 0;
+  for (; frames < 200 && !closed; ++frames) {
+    FrameInput in;
+    in.screenshot = std::move(pending);
+    pending.reset();
+    WindowCommands out;
+    run_frame_logic(app, in, out);
+    EXPECT_TRUE(out.repaint_now);
+    if (out.take_screenshot) pending = Screenshot{4, 2, std::vector<std::uint8_t>(32, 200)};
+    if (app.smoke_shot == 4) {
+      EXPECT_TRUE(app.export_open);
+    }
+    closed = out.close;
+  }
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(app.smoke_shot, 6u);
+  EXPECT_TRUE(app.close_confirmed);
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_TRUE(std::filesystem::exists(dir / tour_shot_name(i))) << i;
+  EXPECT_TRUE(std::filesystem::exists(dir / "07_windows_exported_comic-page-1.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "07_windows_exported_comic-page-2.png"));
+  EXPECT_EQ(test::read_file(settings / "prefs.json"), R"({"theme":"dark","lang":"zh"})");
+  EXPECT_EQ(test::read_file(settings / "recovery.vantrel"), "draft");
+}
+
+TEST(StartUp, ReadsThemeAndLanguageIgnoringAsciiCase) {
+  struct Case {
+    const char* prefs;
+    bool dark;
+    bool chinese;
+  };
+  const Case cases[] = {{R"({"theme":"DARK","lang":"Zh"})", true, true},
+                        {R"({"theme":"Dark","lang":"zh-CN"})", true, false},
+                        {R"({"theme":"dark","show_grid":"x"})", false, false}};
+  for (const auto& c : cases) {
+    auto settings = test::scratch_dir("startup-prefs");
+    test::write_file(settings / "prefs.json", c.prefs);
+    test::FakeServices services(settings);
+    EditorApp app = EditorApp::create(services, std::nullopt, std::nullopt);
+    EXPECT_EQ(app.palette.dark, c.dark) << c.prefs;
+    EXPECT_EQ(app.chinese, c.chinese) << c.prefs;
+    EXPECT_EQ(app.zoom, 0.85f);
+    EXPECT_EQ(app.revision, 1u);
+    EXPECT_EQ(app.export_dpi, 300u);
+    EXPECT_EQ(app.script_text.size(), c.chinese ? 414u : 349u);
+  }
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,59 @@
+// A replaceable platform for application tests: a settable clock, a scratch
+// settings folder, scripted dialogs and clipboard, and jobs held until run.
+#pragma once
+
+#include <deque>
+
+#include "app/services/app_services.h"
+
+namespace vantrel::test {
+
+class FakeServices final : public AppServices {
+ public:
+  explicit FakeServices(std::filesystem::path settings) : settings_(std::move(settings)) {}
+
+  Instant clock = Instant{} + std::chrono::hours(1);
+  std::deque<std::function<void()>> jobs;  // started jobs, run on demand
+  bool refuse_threads = false;
+  std::optional<ClipboardImage> image;
+  std::optional<std::string> text;
+
+  void advance(std::chrono::milliseconds d) { clock += d; }
+  // Runs the oldest held job; false when none waits.
+  bool run_next_job() {
+    if (jobs.empty()) return false;
+    auto body = std::move(jobs.front());
+    jobs.pop_front();
+    body();
+    return true;
+  }
+
+  Instant now() override { return clock; }
+  std::filesystem::path settings_dir() override { return settings_; }
+  std::optional<std::filesystem::path> pick_open_file(const std::string&, const std::vector<DialogFilter>&) override {
+    return std::nullopt;
+  }
+  std::vector<std::filesystem::path> pick_open_files(const std::string&, const std::vector<DialogFilter>&) override {
+    return {};
+  }
+  std::optional<std::filesystem::path> pick_save_file(const std::string&, const std::vector<DialogFilter>&,
+                                                      const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<ClipboardImage> clipboard_image() override { return image; }
+  std::optional<std::string> clipboard_text() override { return text; }
+  void set_clipboard_text(const std::string& t) override { text = t; }
+  bool open_path(const std::filesystem::path&) override { return true; }
+  bool show_in_folder(const std::filesystem::path&) override { return true; }
+  bool open_url(const std::string&) override { return true; }
+  bool start_job(std::function<void()> body) override {
+    if (refuse_threads) return false;
+    jobs.push_back(std::move(body));
+    return true;
+  }
+
+ private:
+  std::filesystem::path settings_;
+};
+
+}  // namespace vantrel::test
