@@ -154,10 +154,14 @@ Result<OpenedProject> open_project(const std::filesystem::path& path, const Proj
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return make_error("Cannot open project: " + system_error_text(errno));
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
     int error = errno;
     ::close(fd);
-    return make_error("Cannot open project: " + (error ? system_error_text(error) : std::string("not a regular file")));
+    return make_error("Cannot open project: " + system_error_text(error));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return make_error("Cannot open project: not a regular file");
   }
   char head[4];
   ssize_t n = ::read(fd, head, sizeof head);

@@ -34,10 +34,14 @@ Result<ZipReader> ZipReader::open_file(const std::filesystem::path& path, OpenTe
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return make_error(std::string(texts.cannot_open) + system_error_text(errno));
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
     int error = errno;
     ::close(fd);
-    return make_error(std::string(texts.cannot_open) + (error ? system_error_text(error) : "not a regular file"));
+    return make_error(std::string(texts.cannot_open) + system_error_text(error));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return make_error(std::string(texts.cannot_open) + "not a regular file");
   }
   int code = 0;
   zip_t* archive = zip_fdopen(fd, ZIP_RDONLY, &code);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "model/document_json.h"
 #include "project/project_file.h"
 #include "project_test_fixtures.h"
@@ -169,6 +171,20 @@ TEST(OpenProject, ZipWithCbzExtensionInAnyCaseGoesToTheComicImport) {
   EXPECT_TRUE(has_cbz_extension("a/b.cBz"));
   EXPECT_FALSE(has_cbz_extension("a/b.cbzz"));
   EXPECT_FALSE(has_cbz_extension("a/cbz"));
+}
+
+TEST(OpenProject, ANonRegularFileIsRefusedWithItsOwnText) {
+  fs::path dir = test::scratch_dir("open-fifo");
+  ASSERT_EQ(::mkfifo((dir / "pipe.vantrel").c_str(), 0644), 0);
+  // A stale errno from some earlier call must not leak into the message.
+  errno = EACCES;
+  auto r = open_project(dir / "pipe.vantrel");
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "Cannot open project: not a regular file");
+  errno = EACCES;
+  auto archive = ZipReader::open_file(dir / "pipe.vantrel", {"Cannot open zip: ", "Invalid zip archive: "});
+  ASSERT_FALSE(archive);
+  EXPECT_EQ(archive.error(), "Cannot open zip: not a regular file");
 }
 
 TEST(OpenFolder, FullRelativePathsInsideTheFolderOnly) {
