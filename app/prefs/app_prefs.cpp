@@ -107,8 +107,23 @@ void AppPrefs::save(const fs::path& folder) const {
   (void)write_file_replacing(folder / kPrefsFileName, write_prefs_json(*this));
 }
 
+namespace {
+
+// The parts of a path: a separator at the end and "." inside add no part.
+std::vector<fs::path> path_parts(const fs::path& path) {
+  std::vector<fs::path> parts;
+  for (const fs::path& part : path) {
+    if (part.empty() || (part == "." && !parts.empty())) continue;
+    parts.push_back(part);
+  }
+  return parts;
+}
+
+}  // namespace
+
 void AppPrefs::add_recent(const fs::path& path) {
-  std::erase_if(recent_files, [&](const fs::path& p) { return p == path; });
+  const std::vector<fs::path> parts = path_parts(path);
+  std::erase_if(recent_files, [&](const fs::path& p) { return path_parts(p) == parts; });
   recent_files.insert(recent_files.begin(), path);
   if (recent_files.size() > kMaxRecentFiles) recent_files.resize(kMaxRecentFiles);
 }

@@ -9,6 +9,8 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <vector>
 
@@ -30,6 +32,7 @@ namespace vantrel {
 
 namespace {
 
+constexpr const char* kApplicationName = "Vantrel";
 constexpr int kWindowWidth = 1440, kWindowHeight = 900;
 constexpr int kMinWidth = 1080, kMinHeight = 700;
 constexpr int kSettleFrames = 3;            // frames drawn after input so the layout settles
@@ -182,6 +185,13 @@ double median(std::vector<double> v) {
 
 }  // namespace
 
+int points_to_screen_units(int points, float content_scale, bool screen_units_are_pixels) {
+  if (!screen_units_are_pixels || !(content_scale > 0.0f) || !std::isfinite(content_scale)) return points;
+  double units = std::round(static_cast<double>(points) * content_scale);
+  return units >= static_cast<double>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                        : static_cast<int>(units);
+}
+
 Status run_window_shell(const StartOptions& options) {
   if (!glfwInit()) return make_error("could not initialise the window system");
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -189,6 +199,9 @@ Status run_window_shell(const StartOptions& options) {
   glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
   glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
   glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+  // The application name names the window's class (otherwise GLFW takes the title).
+  glfwWindowHintString(GLFW_X11_CLASS_NAME, kApplicationName);
+  glfwWindowHintString(GLFW_X11_INSTANCE_NAME, kApplicationName);
   GLFWwindow* window = glfwCreateWindow(kWindowWidth, kWindowHeight, "Vantrel — Rooftop Express", nullptr, nullptr);
   if (!window) {
     const char* description = nullptr;
@@ -197,7 +210,6 @@ Status run_window_shell(const StartOptions& options) {
     glfwTerminate();
     return make_error(text);
   }
-  glfwSetWindowSizeLimits(window, kMinWidth, kMinHeight, GLFW_DONT_CARE, GLFW_DONT_CARE);
   set_icon(window);
   glfwMakeContextCurrent(window);
   glfwSwapInterval(1);
@@ -206,6 +218,15 @@ Status run_window_shell(const StartOptions& options) {
     float sx = 1.0f, sy = 1.0f;
     glfwGetWindowContentScale(window, &sx, &sy);
     if (sx > 0.0f) scale = sx;
+  }
+  {
+    // The initial size is scaled by GLFW itself; the minimum is ours to scale.
+    int ww = 0, wh = 0, fw = 0, fh = 0;
+    glfwGetWindowSize(window, &ww, &wh);
+    glfwGetFramebufferSize(window, &fw, &fh);
+    bool pixels = ww == fw;
+    glfwSetWindowSizeLimits(window, points_to_screen_units(kMinWidth, scale, pixels),
+                            points_to_screen_units(kMinHeight, scale, pixels), GLFW_DONT_CARE, GLFW_DONT_CARE);
   }
 
   ShellInput input_state;

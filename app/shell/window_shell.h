@@ -11,4 +11,9 @@ namespace vantrel {
 // Returns once the window has closed; an error when the window could not start.
 Status run_window_shell(const StartOptions& options);
 
+// The window's sizes are logical points. Where the window system counts its
+// screen units in pixels (X11, Windows) they are multiplied by the content
+// scale; where its units are already logical they stay as given.
+int points_to_screen_units(int points, float content_scale, bool screen_units_are_pixels);
+
 }  // namespace vantrel

@@ -69,7 +69,10 @@ void draw_panels(EditorApp& app, bool lang, MainWindowLayout& layout, float scal
                                    app.recovery_available, app.show_shelf, layout, scale);
 
   PanelRegion top = region_of(at.top_bar);
-  panel("##top_bar", top, [&] { top_bar_panel(app, lang, top.width() < kNarrowTopBarWidth * scale); });
+  panel("##top_bar", top, [&] {
+    layout.top_bar_narrow = top_bar_is_narrow(ImGui::GetContentRegionAvail().x, scale);
+    top_bar_panel(app, lang, layout.top_bar_narrow);
+  });
   if (at.banner) panel("##draft_banner", region_of(*at.banner), [&] { draft_banner_panel(app, lang); });
   PanelRegion pages = region_of(at.pages);
   panel("##pages", pages, [&] { show_pages_panel(lang, app, pages); });
@@ -157,6 +160,8 @@ void draw_windows(EditorApp& app, float scale) {
 }
 
 }  // namespace
+
+bool top_bar_is_narrow(float available_width, float scale) { return available_width < kNarrowTopBarWidth * scale; }
 
 PanelPlacement place_panels(float x, float y, float width, float height, bool banner, bool shelf,
                             const MainWindowLayout& layout, float scale) {

@@ -12,7 +12,12 @@ namespace vantrel::ui {
 struct MainWindowLayout {
   float pages_width = 216.0f;      // 180..260
   float inspector_width = 296.0f;  // 276..340
+  bool top_bar_narrow = false;     // the top bar's mode in the frame drawn last
 };
+
+// Narrow mode of the top bar: the width available to its row (inside the
+// panel's margins), in pixels, is under 1260 points.
+bool top_bar_is_narrow(float available_width, float scale);
 
 // Where each panel goes in a window of the given size (pixels), in the fixed
 // order: top bar, banner, pages, inspector, status bar, shelf, canvas.

@@ -122,6 +122,26 @@ TEST(AppPrefsRecent, MovesAnExistingPathToTheFrontAndKeepsSix) {
   EXPECT_EQ(std::count(prefs.recent_files.begin(), prefs.recent_files.end(), std::filesystem::path("/x/y")), 1);
 }
 
+// Paths are the same when their parts are: a separator at the end or a "."
+// inside names no other file or folder.
+TEST(AppPrefsRecent, ComparesPathsPartByPart) {
+  struct Case {
+    const char* first;
+    const char* again;
+    std::size_t entries;
+  };
+  const Case cases[] = {{"/comics/folder", "/comics/folder/", 1}, {"/comics/a.vantrel", "/comics/./a.vantrel", 1},
+                        {"/comics//a.vantrel", "/comics/a.vantrel", 1}, {"/comics/A.vantrel", "/comics/a.vantrel", 2},
+                        {"/comics/a.vantrel", "/comics/../a.vantrel", 2}, {"./a.vantrel", "a.vantrel", 2}};
+  for (const auto& c : cases) {
+    AppPrefs prefs;
+    prefs.add_recent(c.first);
+    prefs.add_recent(c.again);
+    EXPECT_EQ(prefs.recent_files.size(), c.entries) << c.first << " / " << c.again;
+    EXPECT_EQ(prefs.recent_files.front(), std::filesystem::path(c.again));
+  }
+}
+
 TEST(AppPrefsCase, ComparesAsciiLettersWithoutCase) {
   EXPECT_TRUE(equals_ignore_ascii_case("DARK", "dark"));
   EXPECT_TRUE(equals_ignore_ascii_case("Zh", "zh"));

@@ -21,3 +21,60 @@ TEST(InterfaceGlyphs, TheInterfaceTextsCoverTheWindowTitles) {
 
 }  // namespace
 }  // namespace vantrel::ui
+
+#include "app/commands/asset_insert.h"
+#include "app/frame/keyboard.h"
+#include "app/jobs/background_jobs.h"
+#include "app/support/app_fixture.h"
+#include "util/utf8.h"
+
+namespace vantrel::ui {
+namespace {
+
+// Characters beyond Latin-1 of `text` that the interface's glyph list lacks.
+std::string missing_glyphs(std::string_view text) {
+  std::string_view known = interface_glyph_text();
+  std::string missing;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t len = 1;
+    char32_t cp = utf8_decode(text, i, len);
+    if (cp >= 0x100 && known.find(text.substr(i, len)) == std::string_view::npos) missing += text.substr(i, len);
+    i += len;
+  }
+  return missing;
+}
+
+// The status texts that the shell's own steps set in the Chinese interface
+// are drawn with glyphs the atlas holds.
+TEST(InterfaceGlyphs, TheShellsChineseStatusTextsAreCovered) {
+  using namespace std::chrono_literals;
+  test::AppFixture f;
+  f.app.chinese = true;
+  std::vector<std::string> texts;
+  auto note = [&] {
+    ASSERT_TRUE(f.app.status);
+    texts.push_back(f.app.status->first);
+  };
+  f.app.checkpoint();
+  f.app.undo();
+  note();
+  f.app.redo();
+  note();
+  f.app.select_element(f.app.project.pages[0].elements[0].id);
+  FrameInput copy;
+  copy.keys = {{Key::C, kModCtrl}};
+  run_keyboard_step(f.app, copy);
+  note();
+  insert_asset(f.app, AssetEntry{"badge-star", "Star", {}, AssetCategory::BadgesAndDividers, false});
+  note();
+  f.services.refuse_threads = true;  // the autosave job cannot start: it counts as failed
+  f.app.dirty = true;
+  f.services.advance(20s);
+  start_autosave(f.app);
+  poll_autosave(f.app);
+  note();
+  for (const auto& text : texts) EXPECT_EQ(missing_glyphs(text), "") << text;
+}
+
+}  // namespace
+}  // namespace vantrel::ui

@@ -50,3 +50,46 @@ TEST(DialogTexts, NameTheWaitingAction) {
 
 }  // namespace
 }  // namespace vantrel::ui
+
+#include <imgui.h>
+
+#include "app/support/app_fixture.h"
+
+namespace vantrel::ui {
+namespace {
+
+// One frame of the main window without a window system: no pages, so the
+// canvas makes no texture.
+bool narrow_after_frame(float window_width) {
+  ImGuiContext* context = ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.DisplaySize = ImVec2(window_width, 900.0f);
+  io.DeltaTime = 1.0f / 60.0f;
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  io.Fonts->AddFontDefault();
+  io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+  test::AppFixture f;
+  f.app.project.pages.clear();
+  MainWindowLayout layout;
+  ImGui::NewFrame();
+  draw_main_window(f.app, false, layout, 1.0f);
+  ImGui::Render();
+  ImGui::DestroyContext(context);
+  return layout.top_bar_narrow;
+}
+
+// The row's available width is the panel's width less its margins, so a
+// window a little wider than 1260 already has a narrow top bar.
+TEST(TopBar, NarrowModeFollowsTheWidthAvailableToTheRow) {
+  EXPECT_TRUE(top_bar_is_narrow(1259.5f, 1.0f));
+  EXPECT_FALSE(top_bar_is_narrow(1260.0f, 1.0f));
+  EXPECT_TRUE(top_bar_is_narrow(2500.0f, 2.0f));
+  EXPECT_FALSE(narrow_after_frame(1440.0f));
+  EXPECT_TRUE(narrow_after_frame(1270.0f));
+  EXPECT_TRUE(narrow_after_frame(1100.0f));
+}
+
+}  // namespace
+}  // namespace vantrel::ui
