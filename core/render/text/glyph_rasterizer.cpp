@@ -11,6 +11,10 @@ namespace {
 // the curve at most; the cap bounds the work for absurdly large glyphs.
 constexpr float kFlatness = 3.0f;
 constexpr int kMaxCurveSteps = 512;
+// A cubic bends up to three times as far from its chord as a quadratic with the same
+// second differences of its control points (6 against 2 times their size), so it
+// needs sqrt(3) times the steps: its measure is weighted by 3 squared.
+constexpr float kCubicWeight = 9.0f;
 
 OutlinePoint lerp(float t, OutlinePoint a, OutlinePoint b) {
   return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
@@ -114,7 +118,7 @@ void GlyphRasterizer::quad(OutlinePoint p0, OutlinePoint p1, OutlinePoint p2) {
 void GlyphRasterizer::cubic(OutlinePoint p0, OutlinePoint p1, OutlinePoint p2, OutlinePoint p3) {
   const float ax = p0.x - 2.0f * p1.x + p2.x, ay = p0.y - 2.0f * p1.y + p2.y;
   const float bx = p1.x - 2.0f * p2.x + p3.x, by = p1.y - 2.0f * p2.y + p3.y;
-  const float dev = std::max(ax * ax + ay * ay, bx * bx + by * by);
+  const float dev = kCubicWeight * std::max(ax * ax + ay * ay, bx * bx + by * by);
   if (dev < 0.333f) {
     line(p0, p3);
     return;

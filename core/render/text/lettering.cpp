@@ -73,7 +73,26 @@ struct GlyphPlace {
   }
 };
 
-void append_glyph(PathBuilder& path, const GlyphOutline& outline, const GlyphPlace& g) {
+// Bounds of the shape's own points: the path keeps a quadratic curve as the
+// equivalent cubic, whose controls lie nearer the curve, so the box of the fitting
+// rule (every point, quadratic controls included) is gathered here.
+struct BoundsAccumulator {
+  bool any = false;
+  PathBounds box;
+  void add(PathPoint p) {
+    if (!any) {
+      box = {p.x, p.y, p.x, p.y};
+      any = true;
+      return;
+    }
+    box.left = std::min(box.left, p.x);
+    box.top = std::min(box.top, p.y);
+    box.right = std::max(box.right, p.x);
+    box.bottom = std::max(box.bottom, p.y);
+  }
+};
+
+void append_glyph(PathBuilder& path, BoundsAccumulator& bounds, const GlyphOutline& outline, const GlyphPlace& g) {
   const OutlinePoint* previous_end = nullptr;
   for (const OutlineCurve& c : outline.curves) {
     const bool gap = previous_end && (std::fabs(c.p[0].x - previous_end->x) > kContourGap ||
@@ -82,21 +101,28 @@ void append_glyph(PathBuilder& path, const GlyphOutline& outline, const GlyphPla
       if (gap) path.close();
       const PathPoint s = g.map(c.p[0]);
       path.move_to(s.x, s.y);
+      bounds.add(s);
     }
     switch (c.verb) {
       case OutlineVerb::Line: {
         const PathPoint e = g.map(c.p[1]);
         path.line_to(e.x, e.y);
+        bounds.add(e);
         break;
       }
       case OutlineVerb::Quad: {
         const PathPoint k = g.map(c.p[1]), e = g.map(c.p[2]);
         path.quad_to(k.x, k.y, e.x, e.y);
+        bounds.add(k);
+        bounds.add(e);
         break;
       }
       case OutlineVerb::Cubic: {
         const PathPoint k1 = g.map(c.p[1]), k2 = g.map(c.p[2]), e = g.map(c.p[3]);
         path.cubic_to(k1.x, k1.y, k2.x, k2.y, e.x, e.y);
+        bounds.add(k1);
+        bounds.add(k2);
+        bounds.add(e);
         break;
       }
     }
@@ -124,12 +150,13 @@ LetteringSettings lettering_settings(const ComicElement& e) {
 }
 
 std::optional<Path> lettering_shape(std::string_view text, const LetteringSettings& s, const FontFace& face,
-                                    std::span<const FontFace> fallbacks) {
+                                    std::span<const FontFace> fallbacks, PathBounds* bounds) {
   const std::vector<std::u32string> lines = split_lines(text);
   const auto n = static_cast<float>(lines.size());
   const float amplitude = s.size * s.warp * kWarpAmplitude;
   const bool follow_curve = std::fabs(amplitude) > kMinCurveAmplitude && lines.size() == 1;
   PathBuilder path;
+  BoundsAccumulator box;
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const std::u32string& line = lines[k];
     if (line.empty()) continue;
@@ -159,11 +186,12 @@ std::optional<Path> lettering_shape(std::string_view text, const LetteringSettin
         g.sin = std::sin(radians);
         g.at_x = cx;
         g.at_y = (t * t - 1.0f) * amplitude + line_y;
-        append_glyph(path, *outline, g);
+        append_glyph(path, box, *outline, g);
       }
       pen += a;
     }
   }
+  if (bounds) *bounds = box.box;
   return path.finish();
 }
 
@@ -181,9 +209,9 @@ std::optional<LetteringPlan> plan_lettering(const ComicElement& e, const FontFac
     transform = Transform::rotate_about(e.rotationDegrees, cx, cy).then(page_transform);
 
   const LetteringSettings s = lettering_settings(e);
-  const std::optional<Path> shape = lettering_shape(text, s, face, fallbacks);
+  PathBounds b;
+  const std::optional<Path> shape = lettering_shape(text, s, face, fallbacks, &b);
   if (!shape || shape->command_count() < 2) return std::nullopt;
-  const PathBounds b = shape->bounds();
   if (!(b.width() > kMinShapeExtent) || !(b.height() > kMinShapeExtent)) return std::nullopt;
 
   // Fit to the frame: the glyph size only bounds the result (at most 1.65 x size).
@@ -222,8 +250,10 @@ std::optional<LetteringPlan> plan_lettering(const ComicElement& e, const FontFac
   LetteringPaint face_paint{LetteringPaint::Kind::Face, {}, fill_paint, 0.0, std::nullopt};
   if (e.artwork && e.artwork->gradientEndHex) {
     const Rgba8 end = parse_hex_color(*e.artwork->gradientEndHex);
-    const PathBounds& pb = plan.shape.bounds();
-    LinearGradient g{{pb.left, pb.top}, {pb.left, pb.bottom}, fill_paint,
+    // P's bounds: the shape's bounds carried through the fit (a positive scale and moves).
+    const PathPoint top_left = fit.map(b.left, b.top);
+    const PathPoint bottom_left = fit.map(b.left, b.bottom);
+    LinearGradient g{top_left, bottom_left, fill_paint,
                      color_at_opacity({end.r, end.g, end.b, 255}, s.opacity)};
     if (g.is_drawable()) face_paint.gradient = g;
   }

@@ -30,9 +30,11 @@ struct LetteringSettings {
 LetteringSettings lettering_settings(const ComicElement& element);
 
 // The text's shape before fitting, in page points centred near 0: every outlined
-// glyph of every line in one path. None when no glyph has an outline.
+// glyph of every line in one path. None when no glyph has an outline. `bounds`, when
+// given, receives the box of every outline point placed, quadratic controls included
+// (the path itself holds quadratics as cubics, whose controls lie nearer the curve).
 std::optional<Path> lettering_shape(std::string_view text, const LetteringSettings& settings, const FontFace& face,
-                                    std::span<const FontFace> fallbacks);
+                                    std::span<const FontFace> fallbacks, PathBounds* bounds = nullptr);
 
 // One paint of the block, in painting order.
 struct LetteringPaint {

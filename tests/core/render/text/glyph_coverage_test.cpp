@@ -134,6 +134,60 @@ TEST(GlyphRasterizer, HalfCoveredAndOverlappingCells) {
   EXPECT_NEAR(cov[0], 2.0f, 1e-5f);
 }
 
+// Largest difference between the grid and the true share of each cell inside a
+// disc of radius r centred in a (2r + 4)-square grid, sampled 32 x 32 per cell.
+float worst_disc_error(GlyphRasterizer& raster, float r) {
+  const auto side = static_cast<std::uint32_t>(2 * r + 4);
+  const float c = static_cast<float>(side) / 2;
+  const auto cov = raster.coverage();
+  float worst = 0;
+  for (std::uint32_t y = 0; y < side; ++y)
+    for (std::uint32_t x = 0; x < side; ++x) {
+      int inside = 0;
+      for (int j = 0; j < 32; ++j)
+        for (int i = 0; i < 32; ++i) {
+          const float dx = static_cast<float>(x) + (i + 0.5f) / 32 - c;
+          const float dy = static_cast<float>(y) + (j + 0.5f) / 32 - c;
+          inside += dx * dx + dy * dy <= r * r;
+        }
+      worst = std::max(worst, std::fabs(cov[y * side + x] - static_cast<float>(inside) / 1024));
+    }
+  return worst;
+}
+
+TEST(GlyphRasterizer, CurvesStayNearTheirShape) {
+  // Quarter circles as cubics (the outlines of CFF faces) and as four quadratics
+  // each (TrueType): both are cut finely enough to stay within a fifth of a pixel.
+  for (const float r : {6.0f, 40.0f, 150.0f}) {
+    const auto side = static_cast<std::uint32_t>(2 * r + 4);
+    const float c = static_cast<float>(side) / 2;
+    GlyphRasterizer raster;
+    raster.reset(side, side);
+    const float k = 0.5522848f * r;
+    for (int q = 0; q < 4; ++q) {
+      // Quarter q runs from angle q * 90 to (q + 1) * 90 degrees.
+      const float sx[4] = {1, 0, -1, 0}, sy[4] = {0, 1, 0, -1};
+      const float ex = sx[(q + 1) % 4], ey = sy[(q + 1) % 4];
+      const OutlinePoint p0{c + r * sx[q], c + r * sy[q]}, p3{c + r * ex, c + r * ey};
+      raster.cubic(p0, {p0.x + k * ex, p0.y + k * ey}, {p3.x + k * sx[q], p3.y + k * sy[q]}, p3);
+    }
+    EXPECT_LT(worst_disc_error(raster, r), 0.2f) << "cubic, radius " << r;
+
+    raster.reset(side, side);
+    // Sixteen arcs, close enough to the circle that only the cutting shows.
+    const float t = std::tan(static_cast<float>(M_PI) / 16) * r;
+    for (int e = 0; e < 16; ++e) {
+      const float a0 = static_cast<float>(e * M_PI / 8), a1 = static_cast<float>((e + 1) * M_PI / 8);
+      const OutlinePoint p0{c + r * std::cos(a0), c + r * std::sin(a0)};
+      const OutlinePoint p2{c + r * std::cos(a1), c + r * std::sin(a1)};
+      const float am = (a0 + a1) / 2;
+      const float d = std::sqrt(r * r + t * t);
+      raster.quad(p0, {c + d * std::cos(am), c + d * std::sin(am)}, p2);
+    }
+    EXPECT_LT(worst_disc_error(raster, r), 0.2f) << "quadratic, radius " << r;
+  }
+}
+
 TEST(GlyphRasterizer, StrayPointsStayInsideTheGrid) {
   GlyphRasterizer r;
   r.reset(3, 2);

@@ -168,6 +168,43 @@ TEST(Lettering, FitsTheFrame) {
   EXPECT_NEAR((q->shape.bounds().top + q->shape.bounds().bottom) / 2, 50.0 - 2.25, 1e-6);
 }
 
+TEST(Lettering, FitUsesTheBoxOfTheQuadraticControlPoints) {
+  // A tilted round glyph: its quadratic control points reach beyond the curve, and
+  // they, not the controls of an equivalent cubic, bound the shape being fitted.
+  ComicElement e = lettering("O", 60, 60);
+  e.glyphTiltDegrees = 30;
+  e.letteringDepth = 0;
+  const LetteringSettings s = lettering_settings(e);
+  const FontFace& face = fonts().bangers;
+  const auto outline = face.outline(face.glyph_index(U'O'));
+  ASSERT_TRUE(outline);
+  const double u = face.unit_scale(s.size);
+  const double rad = 30.0 * M_PI / 180.0;
+  auto place = [&](OutlinePoint p) {
+    const double x = u * p.x - u * (outline->x_min + outline->x_max) / 2.0;
+    const double y = -u * p.y + 0.42 * u * face.ascent();
+    return PathPoint{x * std::cos(rad) - y * std::sin(rad), x * std::sin(rad) + y * std::cos(rad)};
+  };
+  PathBounds box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+  for (const OutlineCurve& c : outline->curves) {
+    const int n = c.verb == OutlineVerb::Line ? 2 : c.verb == OutlineVerb::Quad ? 3 : 4;
+    for (int i = 0; i < n; ++i) {
+      const PathPoint p = place(c.p[i]);
+      box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x), std::max(box.bottom, p.y)};
+    }
+  }
+  const double pad = std::min(2 * 2.0 + 0 + 6.0, 0.35 * 60);
+  const double scale = std::min({(60 - pad) / box.width(), (60 - pad) / box.height(), 1.65});
+  const auto p = plan(e);
+  ASSERT_TRUE(p);
+  // The first outline point lands where the box's centre-and-scale rule puts it.
+  const PathPoint first = place(outline->curves.front().p[0]);
+  const PathPoint want{(first.x - (box.left + box.right) / 2) * scale + 40.0,
+                       (first.y - (box.top + box.bottom) / 2) * scale + 50.0};
+  EXPECT_NEAR(p->shape.points().front().x, want.x, 2e-3);
+  EXPECT_NEAR(p->shape.points().front().y, want.y, 2e-3);
+}
+
 TEST(Lettering, WarpRaisesTheMiddleOfOneLine) {
   LetteringSettings s;
   const auto flat = lettering_shape("I", s, fonts().bangers, {});
