@@ -149,12 +149,16 @@ StrokeParams pattern_stroke(double width) {
 
 void draw_halftone(Canvas& canvas, const Frame& f, Rgba8 paint) {
   if ((f.w / 11.0 + 1.0) * (f.h / 11.0 + 1.0) > kMaxPatternMarks) return;
+  // Far from the origin a step of 11 points can vanish in 32-bit rounding, so the counts that
+  // the frame size allows also end the loops.
+  const int max_rows = static_cast<int>(f.h / 11.0f) + 2;
+  const int max_columns = static_cast<int>(f.w / 11.0f) + 2;
   PathBuilder builder;
-  for (int k = 0;; ++k) {
+  for (int k = 0; k < max_rows; ++k) {
     const float row = f.y + 4.0f + 11.0f * static_cast<float>(k);
     if (!(row <= f.y + f.h)) break;
     const float first = f.x + 4.0f + ((k % 2 == 1) ? 5.5f : 0.0f);
-    for (int j = 0;; ++j) {
+    for (int j = 0; j < max_columns; ++j) {
       const float col = first + 11.0f * static_cast<float>(j);
       if (!(col <= f.x + f.w)) break;
       builder.add_circle(col, row, 2.0);
@@ -191,8 +195,9 @@ void draw_crosshatch(Canvas& canvas, const Frame& f, Rgba8 paint) {
 
 void draw_paper(Canvas& canvas, const Frame& f, Rgba8 paint) {
   if (f.h / 9.0 > kMaxPatternMarks) return;
+  const int max_rows = static_cast<int>(f.h / 9.0f) + 2;  // as for halftone rows
   PathBuilder builder;
-  for (int k = 0;; ++k) {
+  for (int k = 0; k < max_rows; ++k) {
     const float r = f.y + 3.0f + 9.0f * static_cast<float>(k);
     if (!(r <= f.y + f.h)) break;
     builder.move_to(f.x, r);

@@ -160,6 +160,20 @@ TEST(RenderElement, AbsurdSizesAndNumbersDrawNothingOrLittleButReturn) {
   EXPECT_FALSE(all_clear(draw(caption)));
 }
 
+TEST(RenderElement, PatternsFarOffThePageReturn) {
+  // Origins beyond 32-bit float range (or where a step of 11 points is lost in rounding) must not
+  // keep the pattern loops spinning.
+  for (double origin : {1e300, -1e300, 1e30, 3e38}) {
+    for (FillPattern pattern : {FillPattern::Halftone, FillPattern::Speedlines, FillPattern::Crosshatch,
+                                FillPattern::Paper}) {
+      ComicElement panel = plain_element(ElementKind::Panel, {{origin, origin}, {100, 100}});
+      panel.fillPattern = pattern;
+      panel.strokeHex = "#000000";
+      EXPECT_TRUE(all_clear(draw(panel))) << origin << " " << static_cast<int>(pattern);
+    }
+  }
+}
+
 TEST(RenderElement, TransparentFillWithGradientOnlyForBalloonsAndCaptions) {
   for (ElementKind kind : {ElementKind::Panel, ElementKind::Balloon, ElementKind::Caption}) {
     ComicElement e = plain_element(kind, {{20, 20}, {100, 100}});
