@@ -1,6 +1,7 @@
 #include "render/element_renderer.h"
 
 #include <cmath>
+#include <limits>
 #include <span>
 
 #include "image/image_adjustments.h"
@@ -147,16 +148,53 @@ StrokeParams pattern_stroke(double width) {
   return p;
 }
 
+// The target pixmap seen in page points under the canvas transform: the bounding box of its
+// corners mapped back, widened by a margin beyond the widest pattern mark. Marks outside it
+// cannot touch a pixel, so they are not handed to the rasterizer (a huge frame would otherwise
+// cost seconds of work that shows nothing).
+struct PageBox {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool contains_span(double lo, double hi, bool vertical) const {
+    return vertical ? !(hi < y0 || lo > y1) : !(hi < x0 || lo > x1);
+  }
+};
+
+PageBox visible_page_box(Canvas& canvas) {
+  constexpr double kMargin = 4.0;  // page points; the widest mark reaches 2 points off its line
+  const Transform& t = canvas.transform();
+  const double det = t.xx * t.yy - t.xy * t.yx;
+  const double inf = std::numeric_limits<double>::infinity();
+  if (!t.is_invertible() || !std::isfinite(1.0 / det)) return {-inf, -inf, inf, inf};  // draws nothing anyway
+  const double w = canvas.target().width(), h = canvas.target().height();
+  PageBox box{inf, inf, -inf, -inf};
+  for (const PathPoint d : {PathPoint{0, 0}, PathPoint{w, 0}, PathPoint{0, h}, PathPoint{w, h}}) {
+    const double u = d.x - t.x0, v = d.y - t.y0;
+    const double x = (t.yy * u - t.xy * v) / det;
+    const double y = (t.xx * v - t.yx * u) / det;
+    box.x0 = std::fmin(box.x0, x);
+    box.y0 = std::fmin(box.y0, y);
+    box.x1 = std::fmax(box.x1, x);
+    box.y1 = std::fmax(box.y1, y);
+  }
+  return {box.x0 - kMargin, box.y0 - kMargin, box.x1 + kMargin, box.y1 + kMargin};
+}
+
 void draw_halftone(Canvas& canvas, const Frame& f, Rgba8 paint) {
   if ((f.w / 11.0 + 1.0) * (f.h / 11.0 + 1.0) > kMaxPatternMarks) return;
+  // Far from the origin a step of 11 points can vanish in 32-bit rounding, so the counts that
+  // the frame size allows also end the loops.
+  const int max_rows = static_cast<int>(f.h / 11.0f) + 2;
+  const int max_columns = static_cast<int>(f.w / 11.0f) + 2;
+  const PageBox visible = visible_page_box(canvas);
   PathBuilder builder;
-  for (int k = 0;; ++k) {
+  for (int k = 0; k < max_rows; ++k) {
     const float row = f.y + 4.0f + 11.0f * static_cast<float>(k);
     if (!(row <= f.y + f.h)) break;
     const float first = f.x + 4.0f + ((k % 2 == 1) ? 5.5f : 0.0f);
-    for (int j = 0;; ++j) {
+    for (int j = 0; j < max_columns; ++j) {
       const float col = first + 11.0f * static_cast<float>(j);
       if (!(col <= f.x + f.w)) break;
+      if (!visible.contains_span(col, col, false) || !visible.contains_span(row, row, true)) continue;
       builder.add_circle(col, row, 2.0);
       if (auto dot = builder.finish()) canvas.fill(*dot, paint);
     }
@@ -177,24 +215,36 @@ void draw_speedlines(Canvas& canvas, const Frame& f, Rgba8 paint) {
 
 void draw_crosshatch(Canvas& canvas, const Frame& f, Rgba8 paint) {
   if ((f.w + f.h) / 14.0 > kMaxPatternMarks) return;
+  const PageBox visible = visible_page_box(canvas);
   PathBuilder builder;
   for (int k = 0;; ++k) {
     const float i = -f.h + 14.0f * static_cast<float>(k);
     if (!(i <= f.w)) break;
-    builder.move_to(f.x + i, f.y);
-    builder.line_to(f.x + i + f.h, f.y + f.h);
-    builder.move_to(f.x + i, f.y + f.h);
-    builder.line_to(f.x + i + f.h, f.y);
+    // The first line keeps x - y fixed along it, the second x + y: each meets the visible box
+    // only when that value lies in the box's range of it.
+    const double along_down = static_cast<double>(f.x + i) - f.y;
+    if (!(along_down < visible.x0 - visible.y1 || along_down > visible.x1 - visible.y0)) {
+      builder.move_to(f.x + i, f.y);
+      builder.line_to(f.x + i + f.h, f.y + f.h);
+    }
+    const double along_up = static_cast<double>(f.x + i) + static_cast<double>(f.y + f.h);
+    if (!(along_up < visible.x0 + visible.y0 || along_up > visible.x1 + visible.y1)) {
+      builder.move_to(f.x + i, f.y + f.h);
+      builder.line_to(f.x + i + f.h, f.y);
+    }
   }
   if (auto path = builder.finish()) canvas.stroke(*path, paint, pattern_stroke(1.0));
 }
 
 void draw_paper(Canvas& canvas, const Frame& f, Rgba8 paint) {
   if (f.h / 9.0 > kMaxPatternMarks) return;
+  const int max_rows = static_cast<int>(f.h / 9.0f) + 2;  // as for halftone rows
+  const PageBox visible = visible_page_box(canvas);
   PathBuilder builder;
-  for (int k = 0;; ++k) {
+  for (int k = 0; k < max_rows; ++k) {
     const float r = f.y + 3.0f + 9.0f * static_cast<float>(k);
     if (!(r <= f.y + f.h)) break;
+    if (!visible.contains_span(r - 1.5, r + 1.0, true)) continue;
     builder.move_to(f.x, r);
     builder.quad_to(f.cx, r - 1.5f, f.x + f.w, r + 1.0f);
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "core/render/render_fixtures.h"
 #include "model/color.h"
 
@@ -158,6 +160,51 @@ TEST(RenderElement, AbsurdSizesAndNumbersDrawNothingOrLittleButReturn) {
   caption.text = "size";
   caption.fontSize = -5;  // the kind's default instead
   EXPECT_FALSE(all_clear(draw(caption)));
+}
+
+TEST(RenderElement, PatternsFarOffThePageReturn) {
+  // Origins beyond 32-bit float range (or where a step of 11 points is lost in rounding) must not
+  // keep the pattern loops spinning.
+  for (double origin : {1e300, -1e300, 1e30, 3e38}) {
+    for (FillPattern pattern : {FillPattern::Halftone, FillPattern::Speedlines, FillPattern::Crosshatch,
+                                FillPattern::Paper}) {
+      ComicElement panel = plain_element(ElementKind::Panel, {{origin, origin}, {100, 100}});
+      panel.fillPattern = pattern;
+      panel.strokeHex = "#000000";
+      EXPECT_TRUE(all_clear(draw(panel))) << origin << " " << static_cast<int>(pattern);
+    }
+  }
+}
+
+TEST(RenderElement, PatternsSeenThroughASmallWindowMatchTheWholeRender) {
+  // Marks that cannot reach the target are left out; what does reach it must stay the same.
+  for (FillPattern pattern : {FillPattern::Halftone, FillPattern::Speedlines, FillPattern::Crosshatch,
+                              FillPattern::Paper}) {
+    for (double rotation : {0.0, 30.0}) {
+      ComicElement panel = plain_element(ElementKind::Panel, {{10, 10}, {280, 280}});
+      panel.fillHex = "#FFFFFF00";
+      panel.strokeHex = "#000000";
+      panel.fillPattern = pattern;
+      panel.rotationDegrees = rotation;
+      auto whole = Pixmap::create(300, 300);
+      render_element(*whole, panel, Transform::scale(1.0), 1.0f, test_fonts(), nullptr);
+      auto window = Pixmap::create(60, 50);
+      render_element(*window, panel, Transform::scale(1.0).then(Transform::translate(-170, -120)), 1.0f,
+                     test_fonts(), nullptr);
+      whole->flush();
+      window->flush();
+      int marked = 0;
+      for (int y = 0; y < 50; ++y) {
+        for (int x = 0; x < 60; ++x) {
+          // Anti-aliasing may differ a little under a shifted rotation; a lost mark (alpha 56) would not.
+          const Rgba8 a = window->read_premul(x, y), b = whole->read_premul(x + 170, y + 120);
+          ASSERT_LE(std::abs(a.a - b.a), 8) << static_cast<int>(pattern) << " " << rotation << " at " << x << "," << y;
+          marked += window->read_premul(x, y).a != 0;
+        }
+      }
+      EXPECT_GT(marked, 0) << static_cast<int>(pattern) << " " << rotation;
+    }
+  }
 }
 
 TEST(RenderElement, TransparentFillWithGradientOnlyForBalloonsAndCaptions) {
