@@ -64,6 +64,7 @@ struct JpegState {
   bool cmyk = false;
   std::span<const std::uint8_t> bytes;
   std::optional<RgbaBitmap> bitmap;
+  std::vector<JSAMPROW> rows;
 };
 
 // Runs every libjpeg call; false when libjpeg failed or the image is too large.
@@ -80,12 +81,16 @@ bool run_jpeg_decode(JpegState& s) {
   const JDIMENSION width = s.cinfo.image_width, height = s.cinfo.image_height;
   s.bitmap = allocate_rgba_bitmap(width, height);
   if (!s.bitmap) return false;
+  s.rows.resize(height);
   jpeg_start_decompress(&s.cinfo);
   if (s.cinfo.output_width != width || s.cinfo.output_height != height || s.cinfo.output_components != 4)
     return false;
+  // All row pointers at once: libjpeg then writes straight into the bitmap, with no
+  // copy through its own buffer for the rows that upsampling produces together.
+  for (JDIMENSION y = 0; y < height; ++y) s.rows[y] = s.bitmap->row(y);
   while (s.cinfo.output_scanline < height) {
-    JSAMPROW row = s.bitmap->row(s.cinfo.output_scanline);
-    jpeg_read_scanlines(&s.cinfo, &row, 1);
+    const JDIMENSION line = s.cinfo.output_scanline;
+    jpeg_read_scanlines(&s.cinfo, s.rows.data() + line, height - line);
   }
   jpeg_finish_decompress(&s.cinfo);
   return true;
