@@ -1,20 +1,46 @@
-// JPEG through the TurboJPEG API of libjpeg-turbo (no setjmp of our own, no exit()).
-#include <turbojpeg.h>
+// JPEG through the libjpeg API of libjpeg-turbo, for its message hook: every warning but
+// one is refused. libjpeg reports errors by longjmp, so the C++ objects live in the
+// caller's frame and the function holding setjmp touches them only by reference.
+#include <cstdio>  // jpeglib.h needs FILE
+
+#include <jerror.h>
+#include <jpeglib.h>
 
 #include <climits>
-#include <cstring>
+#include <csetjmp>
+#include <new>
+#include <vector>
 
 #include "image/raster_decoders.h"
 
 namespace vantrel {
 namespace {
 
-struct TjHandle {
-  tjhandle h = tjInitDecompress();
-  ~TjHandle() {
-    if (h) tjDestroy(h);
-  }
+// Progressive files can be built to take endless scans; no real photo comes near this.
+constexpr int kMaxScans = 500;
+
+struct JpegErrors {
+  jpeg_error_mgr mgr;  // first, so that cinfo->err casts back to this
+  std::jmp_buf jump;
 };
+
+[[noreturn]] void jpeg_quiet_error(j_common_ptr cinfo) {
+  std::longjmp(reinterpret_cast<JpegErrors*>(cinfo->err)->jump, 1);
+}
+
+// Stray bytes between markers are common in photos from cameras and editors and
+// leave the picture intact: that one warning is accepted. Any other warning (a
+// truncated scan, corrupt data) means the file is broken.
+void jpeg_message(j_common_ptr cinfo, int level) {
+  if (level < 0 && cinfo->err->msg_code != JWRN_EXTRANEOUS_DATA) jpeg_quiet_error(cinfo);
+}
+
+void jpeg_no_output(j_common_ptr) {}
+
+void jpeg_scan_limit(j_common_ptr cinfo) {
+  if (cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans)
+    jpeg_quiet_error(cinfo);
+}
 
 // CMYK files from Adobe applications store inverted ink values; libjpeg hands them
 // over as stored, so the colour is the product of each "ink" with the black channel.
@@ -30,41 +56,66 @@ void cmyk_to_rgba_in_place(RgbaBitmap& b) {
   }
 }
 
-// Stray bytes between markers are common in photos from cameras and editors and
-// leave the picture intact: that one warning is accepted, every other refused.
-bool tolerable_warning(tjhandle h) {
-  const char* message = tjGetErrorStr2(h);
-  return tjGetErrorCode(h) == TJERR_WARNING && message &&
-         std::strstr(message, "extraneous bytes before marker") != nullptr;
+struct JpegState {
+  jpeg_decompress_struct cinfo{};
+  JpegErrors errors{};
+  jpeg_progress_mgr progress{};
+  bool created = false;
+  bool cmyk = false;
+  std::span<const std::uint8_t> bytes;
+  std::optional<RgbaBitmap> bitmap;
+  std::vector<JSAMPROW> rows;
+};
+
+// Runs every libjpeg call; false when libjpeg failed or the image is too large.
+bool run_jpeg_decode(JpegState& s) {
+  if (setjmp(s.errors.jump)) return false;
+  jpeg_create_decompress(&s.cinfo);
+  s.created = true;
+  s.progress.progress_monitor = jpeg_scan_limit;
+  s.cinfo.progress = &s.progress;
+  jpeg_mem_src(&s.cinfo, s.bytes.data(), static_cast<unsigned long>(s.bytes.size()));
+  jpeg_read_header(&s.cinfo, TRUE);
+  s.cmyk = s.cinfo.jpeg_color_space == JCS_CMYK || s.cinfo.jpeg_color_space == JCS_YCCK;
+  s.cinfo.out_color_space = s.cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+  const JDIMENSION width = s.cinfo.image_width, height = s.cinfo.image_height;
+  s.bitmap = allocate_rgba_bitmap(width, height);
+  if (!s.bitmap) return false;
+  s.rows.resize(height);
+  jpeg_start_decompress(&s.cinfo);
+  if (s.cinfo.output_width != width || s.cinfo.output_height != height || s.cinfo.output_components != 4)
+    return false;
+  // All row pointers at once: libjpeg then writes straight into the bitmap, with no
+  // copy through its own buffer for the rows that upsampling produces together.
+  for (JDIMENSION y = 0; y < height; ++y) s.rows[y] = s.bitmap->row(y);
+  while (s.cinfo.output_scanline < height) {
+    const JDIMENSION line = s.cinfo.output_scanline;
+    jpeg_read_scanlines(&s.cinfo, s.rows.data() + line, height - line);
+  }
+  jpeg_finish_decompress(&s.cinfo);
+  return true;
 }
 
 }  // namespace
 
 std::optional<RgbaBitmap> decode_jpeg(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() > ULONG_MAX) return std::nullopt;
-  TjHandle tj;
-  if (!tj.h) return std::nullopt;
-  int width = 0, height = 0, subsamp = 0, colorspace = 0;
-  auto* data = const_cast<unsigned char*>(bytes.data());  // TurboJPEG 2.x is not const-correct
-  const auto size = static_cast<unsigned long>(bytes.size());
-  if (tjDecompressHeader3(tj.h, data, size, &width, &height, &subsamp, &colorspace) != 0 && !tolerable_warning(tj.h))
-    return std::nullopt;
-  if (width <= 0 || height <= 0) return std::nullopt;
-  auto bitmap = allocate_rgba_bitmap(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
-  if (!bitmap) return std::nullopt;
-  const bool cmyk = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
-  // A warning (a truncated scan, corrupt data) counts as failure: the file is broken.
-  // LIMITSCANS stops progressive files built to take endless scans.
-  const int flags = TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
-  const int format = cmyk ? TJPF_CMYK : TJPF_RGBA;
-  if (tjDecompress2(tj.h, data, size, bitmap->pixels.data(), width, 0, height, format, flags) != 0) {
-    if (!tolerable_warning(tj.h)) return std::nullopt;
-    if (tjDecompress2(tj.h, data, size, bitmap->pixels.data(), width, 0, height, format, TJFLAG_LIMITSCANS) != 0 &&
-        !tolerable_warning(tj.h))
-      return std::nullopt;
+  if (bytes.empty() || bytes.size() > ULONG_MAX) return std::nullopt;
+  JpegState s;
+  s.bytes = bytes;
+  s.cinfo.err = jpeg_std_error(&s.errors.mgr);
+  s.errors.mgr.error_exit = jpeg_quiet_error;
+  s.errors.mgr.emit_message = jpeg_message;
+  s.errors.mgr.output_message = jpeg_no_output;
+  bool ok = false;
+  try {
+    ok = run_jpeg_decode(s);
+  } catch (const std::bad_alloc&) {
+    ok = false;
   }
-  if (cmyk) cmyk_to_rgba_in_place(*bitmap);
-  return bitmap;
+  if (s.created) jpeg_destroy_decompress(&s.cinfo);
+  if (!ok) return std::nullopt;
+  if (s.cmyk) cmyk_to_rgba_in_place(*s.bitmap);
+  return std::move(s.bitmap);
 }
 
 }  // namespace vantrel

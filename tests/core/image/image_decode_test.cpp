@@ -326,6 +326,13 @@ TEST(ImageDecode, JpegWithStrayBytesBeforeAMarkerStillDecodes) {
   ASSERT_TRUE(got);
   EXPECT_EQ(got->width, 9u);
   EXPECT_EQ(got->height, 7u);
+  EXPECT_EQ(got->pixels, decode(encode_jpeg(img))->pixels);  // the stray bytes change nothing
+
+  // Stray bytes pardon only themselves: the same file cut short is still broken.
+  for (std::size_t len : {sos + (jpeg.size() - sos) / 2, jpeg.size() - 5}) {
+    const Bytes cut(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(len));
+    EXPECT_FALSE(decode(cut)) << "cut at " << len << " of " << jpeg.size();
+  }
 }
 
 }  // namespace
