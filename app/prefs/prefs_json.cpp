@@ -10,24 +10,6 @@ namespace vantrel {
 
 namespace {
 
-bool valid_utf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    auto c = static_cast<unsigned char>(s[i]);
-    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return false;
-    char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-    for (std::size_t k = 1; k < n; ++k) {
-      auto d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    static constexpr std::array<char32_t, 5> kMin{0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += n;
-  }
-  return true;
-}
 
 void append_json_string(std::string& out, std::string_view s) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -62,7 +44,7 @@ class PrefsParser {
   explicit PrefsParser(std::string_view text) : s_(text) {}
 
   std::optional<AppPrefs> parse() {
-    if (!valid_utf8(s_)) return std::nullopt;
+    if (!is_valid_utf8(s_)) return std::nullopt;
     AppPrefs prefs;
     skip_ws();
     bool ok = false;
@@ -290,7 +272,7 @@ std::string write_prefs_json(const AppPrefs& prefs) {
   std::vector<std::string> paths;
   for (const auto& p : prefs.recent_files) {
     std::string text = p.string();
-    if (valid_utf8(text)) paths.push_back(std::move(text));
+    if (is_valid_utf8(text)) paths.push_back(std::move(text));
   }
   if (paths.empty()) {
     out += "[]";

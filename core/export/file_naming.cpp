@@ -1,6 +1,6 @@
 #include "export/file_naming.h"
 
-#include "project/utf8_check.h"
+#include "util/utf8.h"
 
 namespace vantrel {
 

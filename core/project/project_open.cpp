@@ -13,7 +13,7 @@
 #include "project/cbz_import.h"
 #include "project/folder_files.h"
 #include "project/project_file.h"
-#include "project/utf8_check.h"
+#include "util/utf8.h"
 
 namespace vantrel {
 namespace {

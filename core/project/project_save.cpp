@@ -11,7 +11,7 @@
 #include "model/document_json.h"
 #include "project/finite_check.h"
 #include "project/project_file.h"
-#include "project/utf8_check.h"
+#include "util/utf8.h"
 
 namespace vantrel {
 namespace {

@@ -20,6 +20,9 @@ constexpr bool is_unicode_space(char32_t c) {
          c == 0x3000;
 }
 
+// Strict UTF-8: no overlong forms, surrogates or values past U+10FFFF.
+bool is_valid_utf8(std::string_view text);
+
 // The text without Unicode white space at either end.
 std::string_view trim_unicode_space(std::string_view text);
 
