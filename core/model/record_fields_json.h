@@ -29,7 +29,7 @@ struct RecordSpec {
 
 constexpr std::uint64_t bit(int index) { return std::uint64_t{1} << index; }
 
-// Index of `key` in the spec, trying `hint` first (members usually come in order); -1 if none.
+// Index of `key` in the record's key table, trying `hint` first (members usually come in order); -1 if none.
 int find_key(const RecordSpec& spec, std::string_view key, int hint);
 
 bool fail_duplicate(JsonReader& r, std::string_view key);
