@@ -35,6 +35,15 @@ struct SystemFace {
 };
 std::vector<std::unique_ptr<SystemFace>> g_system_faces;
 
+// The system faces are looked up once: an atlas rebuild for new document
+// characters must not query fontconfig and read the CJK collection again.
+struct SystemFaces {
+  bool looked_up = false;
+  SystemFace* cjk = nullptr;
+  SystemFace* symbols = nullptr;
+};
+SystemFaces g_found;
+
 // Reads the first candidate that parses and has a glyph for `probe`.
 SystemFace* find_system_face(const std::vector<platform::FontCandidate>& candidates, char32_t probe) {
   FT_Library lib = nullptr;
@@ -116,7 +125,6 @@ bool add_interface_glyphs(std::string_view text) {
 void install_interface_fonts(ImGuiIO& io, float scale) {
   io.Fonts->Clear();
   io.Fonts->FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
-  g_system_faces.clear();
 
   static ImVector<ImWchar> ranges;
   ranges.clear();
@@ -127,8 +135,13 @@ void install_interface_fonts(ImGuiIO& io, float scale) {
   builder.AddText(text.c_str(), text.c_str() + text.size());
   builder.BuildRanges(&ranges);
 
-  SystemFace* cjk = find_system_face(platform::interface_cjk_candidates(), U'中');
-  SystemFace* symbols = find_system_face(platform::interface_symbol_candidates(), U'↩');
+  if (!g_found.looked_up) {
+    g_found.cjk = find_system_face(platform::interface_cjk_candidates(), U'中');
+    g_found.symbols = find_system_face(platform::interface_symbol_candidates(), U'↩');
+    g_found.looked_up = true;
+  }
+  SystemFace* cjk = g_found.cjk;
+  SystemFace* symbols = g_found.symbols;
   g_fonts = {};
   g_fonts.has_cjk = cjk != nullptr;
 
