@@ -35,15 +35,15 @@ std::vector<std::filesystem::path> run_dialog(bool save, const std::string& titl
   HRESULT hr = CoCreateInstance(save ? CLSID_FileSaveDialog : CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
                                 save ? IID_IFileSaveDialog : IID_IFileOpenDialog, reinterpret_cast<void**>(&dialog));
   if (FAILED(hr) || !dialog) return out;
-  std::vector<std::wstring> names, specs;
+  std::vector<std::wstring> names, patterns;
   for (const auto& f : filters) {
     names.push_back(widen(f.name));
-    std::wstring spec;
-    for (const auto& ext : f.extensions) spec += (spec.empty() ? L"*." : L";*.") + widen(ext);
-    specs.push_back(spec);
+    std::wstring pattern;
+    for (const auto& ext : f.extensions) pattern += (pattern.empty() ? L"*." : L";*.") + widen(ext);
+    patterns.push_back(pattern);
   }
   std::vector<COMDLG_FILTERSPEC> table;
-  for (std::size_t i = 0; i < filters.size(); ++i) table.push_back({names[i].c_str(), specs[i].c_str()});
+  for (std::size_t i = 0; i < filters.size(); ++i) table.push_back({names[i].c_str(), patterns[i].c_str()});
   if (!table.empty()) dialog->SetFileTypes(static_cast<UINT>(table.size()), table.data());
   if (save && !filters.empty() && !filters.front().extensions.empty())
     dialog->SetDefaultExtension(widen(filters.front().extensions.front()).c_str());

@@ -16,10 +16,10 @@ constexpr std::string_view kPageKeys[] = {"id", "name", "width", "height", "back
 constexpr std::string_view kProjectKeys[] = {"formatVersion", "id", "title", "createdAt", "modifiedAt", "pages"};
 
 // Every tail key has a missing-key value, so a tail array of any length up to 8 reads.
-constexpr RecordSpec kTail{"struct ComicBalloonTail", "struct ComicBalloonTail with 8 elements", kTailKeys, 0};
-constexpr RecordSpec kArtwork{"struct ComicArtwork", "struct ComicArtwork with 6 elements", kArtworkKeys, bit(0)};
-constexpr RecordSpec kPage{"struct ComicPage", "struct ComicPage with 10 elements", kPageKeys, bit(0) | bit(1)};
-constexpr RecordSpec kProject{"struct ComicProject", "struct ComicProject with 6 elements", kProjectKeys,
+constexpr RecordLayout kTail{"struct ComicBalloonTail", "struct ComicBalloonTail with 8 elements", kTailKeys, 0};
+constexpr RecordLayout kArtwork{"struct ComicArtwork", "struct ComicArtwork with 6 elements", kArtworkKeys, bit(0)};
+constexpr RecordLayout kPage{"struct ComicPage", "struct ComicPage with 10 elements", kPageKeys, bit(0) | bit(1)};
+constexpr RecordLayout kProject{"struct ComicProject", "struct ComicProject with 6 elements", kProjectKeys,
                               bit(1) | bit(2) | bit(3) | bit(4) | bit(5)};
 
 }  // namespace

@@ -23,7 +23,7 @@ constexpr std::string_view kElementKeys[] = {
     "letteringWarp", "glyphTiltDegrees", "letteringShear", "letteringDepth", "freeformPoints"};
 static_assert(std::size(kElementKeys) == kComicElementKeyCount);
 
-constexpr RecordSpec kElement{"struct ComicElement", "struct ComicElement with 47 elements", kElementKeys,
+constexpr RecordLayout kElement{"struct ComicElement", "struct ComicElement with 47 elements", kElementKeys,
                               bit(0) | bit(1) | bit(2)};
 
 template <class E>

@@ -10,9 +10,9 @@ constexpr std::string_view kPointKeys[] = {"x", "y"};
 constexpr std::string_view kSizeKeys[] = {"width", "height"};
 constexpr std::string_view kRectKeys[] = {"origin", "size"};
 
-constexpr RecordSpec kPoint{"struct CanvasPoint", "struct CanvasPoint with 2 elements", kPointKeys, 0b11};
-constexpr RecordSpec kSize{"struct CanvasSize", "struct CanvasSize with 2 elements", kSizeKeys, 0b11};
-constexpr RecordSpec kRect{"struct CanvasRect", "struct CanvasRect with 2 elements", kRectKeys, 0b11};
+constexpr RecordLayout kPoint{"struct CanvasPoint", "struct CanvasPoint with 2 elements", kPointKeys, 0b11};
+constexpr RecordLayout kSize{"struct CanvasSize", "struct CanvasSize with 2 elements", kSizeKeys, 0b11};
+constexpr RecordLayout kRect{"struct CanvasRect", "struct CanvasRect with 2 elements", kRectKeys, 0b11};
 
 }  // namespace
 

@@ -5,11 +5,11 @@
 
 namespace vantrel::record_json {
 
-int find_key(const RecordSpec& spec, std::string_view key, int hint) {
-  const int count = static_cast<int>(spec.keys.size());
-  if (hint < count && spec.keys[static_cast<std::size_t>(hint)] == key) return hint;
+int find_key(const RecordLayout& layout, std::string_view key, int hint) {
+  const int count = static_cast<int>(layout.keys.size());
+  if (hint < count && layout.keys[static_cast<std::size_t>(hint)] == key) return hint;
   for (int i = 0; i < count; ++i)
-    if (spec.keys[static_cast<std::size_t>(i)] == key) return i;
+    if (layout.keys[static_cast<std::size_t>(i)] == key) return i;
   return -1;
 }
 

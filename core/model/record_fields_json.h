@@ -20,7 +20,7 @@
 namespace vantrel::record_json {
 
 // One record's keys in declaration order and which of them a reader requires.
-struct RecordSpec {
+struct RecordLayout {
   std::string_view name;        // expecting text for a wrong type, e.g. "struct ComicPage"
   std::string_view with_count;  // e.g. "struct ComicPage with 10 elements"
   std::span<const std::string_view> keys;
@@ -30,7 +30,7 @@ struct RecordSpec {
 constexpr std::uint64_t bit(int index) { return std::uint64_t{1} << index; }
 
 // Index of `key` in the record's key table, trying `hint` first (members usually come in order); -1 if none.
-int find_key(const RecordSpec& spec, std::string_view key, int hint);
+int find_key(const RecordLayout& layout, std::string_view key, int hint);
 
 bool fail_duplicate(JsonReader& r, std::string_view key);
 bool fail_missing(JsonReader& r, std::string_view key);
@@ -39,16 +39,16 @@ bool fail_invalid_length(JsonReader& r, int count, std::string_view with_count);
 // Reads one record in either form. `read_field(i)` reads the value of key i at the reader's
 // position. On success `seen` holds a bit per key that was given (null included).
 template <class ReadField>
-bool read_record(JsonReader& r, const RecordSpec& spec, ReadField&& read_field, std::uint64_t& seen) {
+bool read_record(JsonReader& r, const RecordLayout& layout, ReadField&& read_field, std::uint64_t& seen) {
   seen = 0;
-  const int count = static_cast<int>(spec.keys.size());
+  const int count = static_cast<int>(layout.keys.size());
   JsonReader::Next next = r.peek();
   if (next == JsonReader::Next::Object) {
     if (!r.begin_object()) return false;
     std::string_view key;
     int hint = 0;
     while (r.next_member(key)) {
-      int index = find_key(spec, key, hint);
+      int index = find_key(layout, key, hint);
       if (index < 0) {
         if (!r.skip_value()) return false;
         continue;
@@ -59,8 +59,8 @@ bool read_record(JsonReader& r, const RecordSpec& spec, ReadField&& read_field, 
       hint = index + 1;
     }
     if (r.failed()) return false;
-    if (std::uint64_t missing = spec.required & ~seen)
-      return fail_missing(r, spec.keys[static_cast<std::size_t>(std::countr_zero(missing))]);
+    if (std::uint64_t missing = layout.required & ~seen)
+      return fail_missing(r, layout.keys[static_cast<std::size_t>(std::countr_zero(missing))]);
     return true;
   }
   if (next == JsonReader::Next::Array) {
@@ -70,8 +70,8 @@ bool read_record(JsonReader& r, const RecordSpec& spec, ReadField&& read_field, 
       if (!r.next_item()) {
         if (r.failed()) return false;
         // Ended early: fine unless a required field is still to come.
-        if (std::uint64_t missing = spec.required & ~(bit(i) - 1))
-          return fail_invalid_length(r, std::countr_zero(missing), spec.with_count);
+        if (std::uint64_t missing = layout.required & ~(bit(i) - 1))
+          return fail_invalid_length(r, std::countr_zero(missing), layout.with_count);
         return true;
       }
       if (!read_field(i)) return false;
@@ -80,7 +80,7 @@ bool read_record(JsonReader& r, const RecordSpec& spec, ReadField&& read_field, 
     if (r.next_item()) return r.fail("trailing characters");
     return !r.failed();
   }
-  return r.fail_invalid_type(spec.name);
+  return r.fail_invalid_type(layout.name);
 }
 
 // ---- Typed values

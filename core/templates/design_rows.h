@@ -14,19 +14,19 @@
 namespace vantrel::design {
 
 // The designs' standard tail; a row states its tip and any difference.
-struct TailSpec {
+struct TailDesign {
   CanvasPoint tip;
   TailStyle tail_style = TailStyle::Curved;
   double tail_bend = 0.35;
-  constexpr TailSpec style(TailStyle s) const { TailSpec t = *this; t.tail_style = s; return t; }
-  constexpr TailSpec bend(double b) const { TailSpec t = *this; t.tail_bend = b; return t; }
+  constexpr TailDesign style(TailStyle s) const { TailDesign t = *this; t.tail_style = s; return t; }
+  constexpr TailDesign bend(double b) const { TailDesign t = *this; t.tail_bend = b; return t; }
 };
 inline constexpr double kTailAnchor = 0.38;
 inline constexpr double kTailLength = 0.25;
 inline constexpr double kTailWidth = 0.22;
 
-constexpr TailSpec tip(double x, double y) { return TailSpec{CanvasPoint{x, y}}; }
-inline constexpr std::optional<TailSpec> kNoTail = std::nullopt;
+constexpr TailDesign tip(double x, double y) { return TailDesign{CanvasPoint{x, y}}; }
+inline constexpr std::optional<TailDesign> kNoTail = std::nullopt;
 
 enum class RowKind : std::uint8_t { Panel, Balloon, Caption, Lettering };
 
@@ -35,7 +35,7 @@ struct Row {
   CanvasRect frame;
   std::string_view text;
   BalloonShape shape = BalloonShape::Oval;
-  std::optional<TailSpec> tail;
+  std::optional<TailDesign> tail;
   std::string_view fill;
   std::string_view second;  // panel stroke, caption text colour, or gradient end ("" = absent)
   double stroke_width = 0.0;
@@ -70,7 +70,7 @@ constexpr Row P(double x, double y, double w, double h, std::string_view stroke,
 }
 
 constexpr Row B(double x, double y, double w, double h, std::string_view text, BalloonShape shape,
-                std::optional<TailSpec> tail, std::string_view fill, std::string_view gradient_end, double font,
+                std::optional<TailDesign> tail, std::string_view fill, std::string_view gradient_end, double font,
                 double rotation) {
   Row r;
   r.kind = RowKind::Balloon;

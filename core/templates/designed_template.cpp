@@ -52,16 +52,16 @@ std::optional<std::string_view> optional_colour(std::string_view hex) {
   return hex;
 }
 
-ComicBalloonTail standard_tail(const design::TailSpec& spec) {
+ComicBalloonTail standard_tail(const design::TailDesign& design) {
   ComicBalloonTail tail;
   tail.id = Uuid::random_v4();
-  tail.tip = spec.tip;
+  tail.tip = design.tip;
   tail.anchor = design::kTailAnchor;
   tail.length = design::kTailLength;
   tail.width = design::kTailWidth;
-  tail.bend = spec.tail_bend;
+  tail.bend = design.tail_bend;
   tail.isReversed = false;
-  tail.style = spec.tail_style;
+  tail.style = design.tail_style;
   return tail;
 }
 
@@ -207,14 +207,14 @@ std::span<const Row> rows_of(int id) {
 std::optional<ComicPage> build_designed_template(PageTemplate tpl, std::uint64_t page_number) {
   const int id = tpl.id();
   if (id < kFirstDesign) return std::nullopt;
-  const DesignPage& spec = kPages[id - kFirstDesign];
+  const DesignPage& design_page = kPages[id - kFirstDesign];
   ComicPage page = ComicPage::create(page_number);
-  page.width = spec.width;
-  page.height = spec.height;
-  page.backgroundHex = std::string(spec.background);
+  page.width = design_page.width;
+  page.height = design_page.height;
+  page.backgroundHex = std::string(design_page.background);
   if (id >= 68) {
     page.name = std::to_string(page_number) + ". " + std::string(PageTemplate::name(tpl));
-    if (spec.texture != PageTexture::None) page.texture = spec.texture;
+    if (design_page.texture != PageTexture::None) page.texture = design_page.texture;
   }
   switch (id) {
     case 65: compose_wide_three(page); break;

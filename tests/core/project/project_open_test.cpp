@@ -12,7 +12,7 @@ namespace vantrel {
 namespace {
 
 namespace fs = std::filesystem;
-using test::ZipEntrySpec;
+using test::ZipEntryFixture;
 
 bool starts_with(const std::string& s, std::string_view prefix) { return s.rfind(prefix, 0) == 0; }
 

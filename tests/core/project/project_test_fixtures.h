@@ -47,14 +47,14 @@ inline ComicProject with_asset_paths(ComicProject p) {
   return p;
 }
 
-struct ZipEntrySpec {
+struct ZipEntryFixture {
   std::string name;
   std::string data;
   bool store = false;  // no compression, so that tests can damage the data in place
 };
 
 // An archive written by libzip's own writer (test fixtures only).
-inline void write_zip(const std::filesystem::path& path, const std::vector<ZipEntrySpec>& entries) {
+inline void write_zip(const std::filesystem::path& path, const std::vector<ZipEntryFixture>& entries) {
   int err = 0;
   zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
   if (!z) throw std::runtime_error("zip_open");
