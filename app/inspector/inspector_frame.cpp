@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/commands/element_commands.h"
 #include "app/inspector/kit_edits.h"
 #include "model/page_themes.h"
 
@@ -41,17 +42,6 @@ static_assert(std::size(kKindNames) == enum_count<ElementKind>());
 constexpr std::size_t kLayerTextCut = 14;      // code points of the text in a Layers entry
 constexpr float kTabMinWidth = 52.0f, kTabGap = 4.0f;
 
-template <class App>
-auto* find_in(App& app, const std::optional<ElementId>& id) {
-  auto* page = app.current_page_ptr();
-  using Element = std::remove_reference_t<decltype(page->elements.front())>;
-  Element* found = nullptr;
-  if (!page || !id) return found;
-  for (auto& e : page->elements)
-    if (e.id == *id) return &e;
-  return found;
-}
-
 }  // namespace
 
 const char* card_title(InspectorCard card, bool chinese) {
@@ -78,9 +68,12 @@ std::vector<InspectorCard> cards_for(ElementKind kind, std::uint8_t tab, bool ph
   return cards;
 }
 
-ComicElement* find_on_current_page(EditorApp& app, const std::optional<ElementId>& id) { return find_in(app, id); }
-const ComicElement* find_on_current_page(const EditorApp& app, const std::optional<ElementId>& id) {
-  return find_in(app, id);
+ComicElement* selected_element(EditorApp& app) {
+  return app.selected ? find_on_current_page(app, *app.selected) : nullptr;
+}
+const ComicElement* selected_element(const EditorApp& app) {
+  // The lookup changes nothing; it is shared with the element commands.
+  return selected_element(const_cast<EditorApp&>(app));
 }
 
 std::string inspector_title(const EditorApp& app) {
@@ -89,12 +82,12 @@ std::string inspector_title(const EditorApp& app) {
     return app.chinese ? "已选 " + n + " 项" : "Selection (" + n + ")";
   }
   if (!app.selected) return app.chinese ? "页面设置" : "Page Setup";
-  if (const ComicElement* e = find_on_current_page(app, app.selected)) return kind_name(e->kind);
+  if (const ComicElement* e = selected_element(app)) return kind_name(e->kind);
   return app.chinese ? "检查器" : "Inspector";
 }
 
 bool inspector_lock_state(const EditorApp& app) {
-  const ComicElement* e = find_on_current_page(app, app.selected);
+  const ComicElement* e = selected_element(app);
   return e && e->isLocked;
 }
 

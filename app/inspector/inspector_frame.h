@@ -32,9 +32,10 @@ const char* kind_name(ElementKind kind);
 // The cards of the element inspector for a kind, a tab (2 and above: the third) and photo.
 std::vector<InspectorCard> cards_for(ElementKind kind, std::uint8_t tab, bool photo);
 
-// The element with the id on the current page, or null (also when the page index is not valid).
-ComicElement* find_on_current_page(EditorApp& app, const std::optional<ElementId>& id);
-const ComicElement* find_on_current_page(const EditorApp& app, const std::optional<ElementId>& id);
+// The primary selection's element on the current page, or null (none
+// selected, not on the page, or the page index not valid).
+ComicElement* selected_element(EditorApp& app);
+const ComicElement* selected_element(const EditorApp& app);
 
 // The header title for the selection.
 std::string inspector_title(const EditorApp& app);

@@ -5,6 +5,7 @@
 
 #include <imgui_stdlib.h>
 
+#include "app/ui/e2e_probe.h"
 #include "app/ui/interface_fonts.h"
 #include "app/ui/visuals.h"
 #include "model/color.h"
@@ -258,6 +259,10 @@ bool field_card(const ThemePalette& palette, const char* id, const char* label, 
   std::string format = format_with_suffix(range_format(range), suffix);
   bool changed = ImGui::DragScalar("##value", ImGuiDataType_Double, &value, speed, &range.min, &range.max,
                                    format.c_str(), ImGuiSliderFlags_AlwaysClamp);
+  if (e2e_probe_enabled()) {
+    e2e_probe(std::string("inspector.field.") + id);
+    e2e_probe_value(std::string("inspector.field.") + id, value);
+  }
   ImGui::EndGroup();
   ImGui::PopID();
   return changed;
@@ -272,11 +277,16 @@ bool slider_row(const char* id, double& value, ValueRange range) {
   // The rail shows no text; the number sits in its own field beside it.
   bool changed = ImGui::SliderScalar("##rail", ImGuiDataType_Double, &value, &range.min, &range.max, "",
                                      ImGuiSliderFlags_AlwaysClamp | ImGuiSliderFlags_NoInput);
+  if (e2e_probe_enabled()) e2e_probe(std::string("inspector.slider.") + id);
   ImGui::SameLine(0, kSliderGap * s);
   ImGui::SetNextItemWidth((kSliderRowWidth - kSliderRailWidth - kSliderGap) * s);
   float speed = static_cast<float>((range.max - range.min) / 200.0);
   changed |= ImGui::DragScalar("##number", ImGuiDataType_Double, &value, speed, &range.min, &range.max,
                                range_format(range), ImGuiSliderFlags_AlwaysClamp);
+  if (e2e_probe_enabled()) {
+    e2e_probe(std::string("inspector.slider.") + id + ".number");
+    e2e_probe_value(std::string("inspector.slider.") + id, value);
+  }
   ImGui::PopID();
   return changed;
 }
@@ -452,6 +462,7 @@ void tab_strip(const ThemePalette& palette, std::uint8_t& tab, std::span<const T
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, current ? 1.0f * s : 0.0f);
     std::string id = std::string(label.text) + "###tab";
     if (ImGui::Button(id.c_str(), ImVec2(button_w, kTabHeight * s))) tab = label.value;
+    if (e2e_probe_enabled()) e2e_probe("inspector.tab." + std::to_string(label.value));
     ImGui::PopStyleVar();
     ImGui::PopStyleColor(5);
     ImGui::PopID();
@@ -460,6 +471,7 @@ void tab_strip(const ThemePalette& palette, std::uint8_t& tab, std::span<const T
   ImGui::PopStyleVar(2);
   ImGui::SetCursorScreenPos(pos);
   ImGui::Dummy(ImVec2(avail, height));
+  if (e2e_probe_enabled()) e2e_probe_value("inspector.tab", tab);
 }
 
 }  // namespace vantrel::ui

@@ -8,6 +8,7 @@
 #include <imgui.h>
 
 #include "app/inspector/inspector_frame.h"
+#include "app/ui/e2e_probe.h"
 #include "app/ui/inspector_kit.h"
 #include "app/ui/panels/inspector_sections.h"
 #include "app/ui/panels/panels.h"
@@ -35,6 +36,7 @@ void layers_menu(bool zh, const ThemePalette& palette, const ComicPage& page, co
   for (std::size_t i = 0; i < entries.size(); ++i) {
     ImGui::PushID(static_cast<int>(i));
     if (selectable_text("##layer", entries[i].text, entries[i].selected)) select = entries[i].id;
+    if (e2e_probe_enabled()) e2e_probe("inspector.layer." + std::to_string(i + 1));
     ImGui::PopID();
   }
 }
@@ -64,6 +66,7 @@ void show_inspector_header(const ThemePalette& palette, EditorApp& app, bool loc
   if (layers) {
     ImGui::PushFont(kit_font(kLayersPoints, true));
     if (ImGui::Button((std::string(layers_text(zh)) + "###layers").c_str())) ImGui::OpenPopup("##layers_menu");
+    if (e2e_probe_enabled()) e2e_probe("inspector.layers");
     ImGui::PopFont();
     ImGui::SetNextWindowSizeConstraints(ImVec2(kLayersMenuMinWidth * s, 0), ImVec2(FLT_MAX, FLT_MAX));
     if (ImGui::BeginPopup("##layers_menu")) {
@@ -75,6 +78,7 @@ void show_inspector_header(const ThemePalette& palette, EditorApp& app, bool loc
   if (chip) {
     std::string id = std::string(chip_text) + "###lock_chip";
     if (show_chip_button(palette, locked, id.c_str())) requests.toggle_lock_request = *app.selected;
+    if (e2e_probe_enabled()) e2e_probe("inspector.lock");
   }
 }
 
@@ -128,12 +132,12 @@ void element_inspector(SectionContext& ctx, std::uint8_t tab) {
 
 void show_element_inspector(EditorApp& app, InspectorRequests& requests) {
   const float s = kit_scale();
-  auto labels = element_tab_labels(find_on_current_page(app, app.selected), app.chinese);
+  auto labels = element_tab_labels(selected_element(app), app.chinese);
   tab_strip(app.palette, app.inspector_tab, labels);
   ImGui::Dummy(ImVec2(0, 6.0f * s));
   const ComicProject before = app.project.clone();
   EditSession session(before, requests);
-  ComicElement* element = find_on_current_page(app, app.selected);
+  ComicElement* element = selected_element(app);
   if (!element) return;
   ImGui::BeginChild("##element_scroll");
   // Every widget id lives under the element's id: a field still active when the

@@ -34,7 +34,7 @@ TEST(InspectorFrame, TitleFollowsTheSelection) {
   EXPECT_EQ(inspector_title(f.app), "Inspector");
   EXPECT_TRUE(lock_chip_shown(f.app));
   EXPECT_FALSE(inspector_lock_state(f.app));
-  EXPECT_STREQ(element_tab_labels(find_on_current_page(f.app, f.app.selected), false)[2].text, "Photo");
+  EXPECT_STREQ(element_tab_labels(selected_element(f.app), false)[2].text, "Photo");
   f.app.current_page = 7;
   EXPECT_EQ(inspector_title(f.app), "Inspector");
   EXPECT_FALSE(layers_button_shown(f.app));
