@@ -5,18 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "app/inspector/inspector_frame.h"
+#include "app/inspector/section_fixture.h"
 #include "app/support/app_fixture.h"
 
 namespace vantrel {
 namespace {
 
-struct Section {
-  ComicProject project = test::make_test_project(1, 1);
-  ComicProject before = project.clone();
-  InspectorRequests requests;
-  EditSession session{before, requests};
-  ComicElement& el() { return project.pages[0].elements[0]; }
-};
+using Section = test::SectionFixture;
 
 TEST(ArrangeTab, PositionFieldsShowTheFrameWithTheirRanges) {
   Section s;

@@ -2,19 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/inspector/section_fixture.h"
 #include "app/support/app_fixture.h"
 
 namespace vantrel {
 namespace {
 
-struct Section {
-  ComicProject project = test::make_test_project(1, 1);
-  ComicProject before = project.clone();
-  InspectorRequests requests;
-  EditSession session{before, requests};
-  ComicElement& el() { return project.pages[0].elements[0]; }
-  explicit Section(ElementKind kind) { el().kind = kind; }
-};
+using Section = test::SectionFixture;
 
 TEST(StyleTab, ContentFontShowsStandbyValuesForAbsentKeys) {
   struct Case {
