@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/commands/element_commands.h"
 #include "app/commands/page_commands.h"
 #include "app/commands/project_commands.h"
 
@@ -106,13 +107,14 @@ void run_shortcuts(EditorApp& app, FrameInput& input) {
   if (consume_ctrl(input, Key::Minus)) app.zoom = stepped_zoom(app.zoom, -kZoomStep);
   if (pressed(input, Key::PageUp)) go_to_previous_page(app);
   if (pressed(input, Key::PageDown)) go_to_next_page(app);
-  (void)consume_ctrl(input, Key::C, true);      // centre horizontally
-  (void)consume_ctrl(input, Key::RightBracket);  // forward in the stack
-  (void)consume_ctrl(input, Key::LeftBracket);   // backward in the stack
+  if (consume_ctrl(input, Key::C, true) && app.selected) center_horizontally(app, *app.selected);
+  if (consume_ctrl(input, Key::RightBracket) && app.selected) move_in_z_order(app, *app.selected, 1);
+  if (consume_ctrl(input, Key::LeftBracket) && app.selected) move_in_z_order(app, *app.selected, -1);
   if (consume_ctrl(input, Key::C) && app.selected && app.current_page_ptr()) copy_element(app);
   (void)consume_ctrl(input, Key::V, true);  // paste screenshot
   (void)consume_ctrl(input, Key::V);        // paste
-  (void)consume_ctrl(input, Key::D);        // duplicate
+  if (consume_ctrl(input, Key::D) && app.selected) duplicate_element(app, *app.selected);
+  if (delete_pressed(input)) delete_selected(app);
   nudge(app, input);
 }
 

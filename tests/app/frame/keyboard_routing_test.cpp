@@ -99,6 +99,24 @@ std::vector<Row> rows() {
          EXPECT_EQ(f.app.current_page, 2u);
          EXPECT_FALSE(f.app.selected);
        }},
+      {"Ctrl+Shift+C centre", {Key::C, kModCtrl | kModShift},
+       [](AppFixture& f) {
+         EXPECT_DOUBLE_EQ(selected_element(f).frame.origin.x, 256.0);  // (612 - 100) / 2
+         EXPECT_FALSE(f.app.element_clipboard);                         // and no copy in the same frame
+       }},
+      {"Ctrl+] forward", {Key::RightBracket, kModCtrl},
+       [](AppFixture& f) { EXPECT_EQ(f.app.project.pages[1].elements[1].id, *f.app.selected); }},
+      {"Ctrl+[ backward", {Key::LeftBracket, kModCtrl},
+       [](AppFixture& f) {
+         EXPECT_EQ(f.app.project.pages[1].elements[0].id, *f.app.selected);  // already at the back
+         EXPECT_EQ(f.app.undo_stack.size(), 2u);                             // the step is still pushed
+       }},
+      {"Ctrl+D duplicate", {Key::D, kModCtrl},
+       [](AppFixture& f) { EXPECT_EQ(f.app.project.pages[1].elements.size(), 4u); }},
+      {"Delete", {Key::Delete, kModNone},
+       [](AppFixture& f) { EXPECT_EQ(f.app.project.pages[1].elements.size(), 2u); }},
+      {"Backspace", {Key::Backspace, kModShift},
+       [](AppFixture& f) { EXPECT_EQ(f.app.project.pages[1].elements.size(), 2u); }},
       {"Ctrl+C copy", {Key::C, kModCtrl},
        [](AppFixture& f) {
          ASSERT_TRUE(f.app.element_clipboard);
