@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,11 @@ class Texture {
 };
 
 using TextureHandle = std::shared_ptr<Texture>;
+
+struct RgbaBitmap;
+// Makes a texture of a straight-alpha bitmap (the window's OpenGL upload; tests pass a fake);
+// null when it cannot.
+using TextureMaker = std::function<TextureHandle(const RgbaBitmap&)>;
 
 // A photo texture of an element with the key it was made for.
 struct PhotoTexture {
