@@ -82,6 +82,15 @@ std::span<const AssetCategoryChip> asset_category_chips(bool chinese) {
   return chinese ? std::span<const AssetCategoryChip>(kChipsChinese) : std::span<const AssetCategoryChip>(kChipsEnglish);
 }
 
+AssetLibraryView asset_library_view(std::uint8_t category, bool chinese) {
+  AssetLibraryView v;
+  for (const AssetCategoryChip& chip : asset_category_chips(chinese))
+    v.chips.push_back({chip.label, chip.value, chip.value == category});
+  v.listed = assets_in_category(asset_catalogue(), category);
+  v.tooltip = chinese ? "点击插入画布" : "Click to insert";
+  return v;
+}
+
 void load_asset_thumbnails(std::map<std::string, TextureHandle>& cache, std::span<const AssetEntry> listed,
                            const TextureMaker& make_texture) {
   for (const AssetEntry& e : listed) {

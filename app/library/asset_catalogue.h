@@ -33,6 +33,20 @@ struct AssetCategoryChip {
 // The four chips in row order, labelled in the interface language.
 std::span<const AssetCategoryChip> asset_category_chips(bool chinese);
 
+// What the library shows in one frame: the chips with the selected one, the
+// listed entries and the name button's tooltip.
+struct AssetLibraryView {
+  struct Chip {
+    std::string_view label;
+    std::uint8_t value = kAllAssets;
+    bool selected = false;
+  };
+  std::vector<Chip> chips;
+  std::vector<AssetEntry> listed;
+  std::string_view tooltip;
+};
+AssetLibraryView asset_library_view(std::uint8_t category, bool chinese);
+
 // For each listed entry whose id is not yet cached, rasterises its SVG into the
 // 140 x 110 box (aspect kept) and stores the texture under the id. A failure
 // stores nothing, so that entry is tried again on the next call. Entries once

@@ -19,13 +19,16 @@ std::string script_detection_line(const ParsedScript& parsed, bool chinese) {
   return "Detected: " + panels + " panel(s) across " + pages + " page(s)" + title;
 }
 
+std::string_view script_intro(bool chinese) {
+  return chinese ? "粘贴或编写纯文本剧本（支持 Title:/标题：、Panel 1:/分镜 1：、Caption:/旁白：、角色名：对白、"
+                   "Thought:/心声：、SFX:/音效：），一键跨页排好分镜、气泡与 3D 音效字。"
+                 : "Write or paste a script (Title:, Panel 1:, Caption:, Speaker:, Thought:, SFX:). Vantrel "
+                   "builds panels, speech bubbles, and 3D SFX across pages automatically.";
+}
+
 ScriptWindowView script_window_view(std::string_view script, bool chinese) {
   ParsedScript parsed = parse_script(script);
   ScriptWindowView v;
-  v.intro = chinese ? "粘贴或编写纯文本剧本（支持 Title:/标题：、Panel 1:/分镜 1：、Caption:/旁白：、角色名：对白、"
-                      "Thought:/心声：、SFX:/音效：），一键跨页排好分镜、气泡与 3D 音效字。"
-                    : "Write or paste a script (Title:, Panel 1:, Caption:, Speaker:, Thought:, SFX:). Vantrel "
-                      "builds panels, speech bubbles, and 3D SFX across pages automatically.";
   v.detection = script_detection_line(parsed, chinese);
   v.append_enabled = !parsed.panels.empty() || parsed.title.has_value();
   v.load_sample_label = chinese ? "载入示例剧本" : "Load Sample Script";

@@ -21,9 +21,11 @@ std::size_t estimated_script_pages(std::size_t panels);
 // "Detected: {} panel(s) across {} page(s){}" with the title part, or the Chinese line.
 std::string script_detection_line(const ParsedScript& parsed, bool chinese);
 
+// The introduction above the text field.
+std::string_view script_intro(bool chinese);
+
 // What the window shows for the script in this frame.
 struct ScriptWindowView {
-  std::string_view intro;
   std::string detection;
   bool append_enabled = false;  // a panel or a title
   std::string_view load_sample_label, append_label, close_label;

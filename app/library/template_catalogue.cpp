@@ -117,6 +117,19 @@ TemplateCardColours template_card_colours(std::uint8_t id) {
   return out;
 }
 
+TemplateChooserView template_chooser_view(std::uint8_t category, std::string_view search, bool chinese) {
+  TemplateChooserView v;
+  for (std::uint8_t c = 0; c < kTemplateCategoryCount; ++c)
+    v.chips.push_back({template_category_name(c, chinese), c, category == c});
+  v.chips.push_back({all_templates_label(chinese), kAllTemplates, category == kAllTemplates});
+  v.search_hint = chinese ? "搜索模板名称..." : "Search layouts...";
+  v.matches = collect_template_matches(category, template_query(search));
+  v.apply_label = chinese ? "换版(保图)" : "Apply";
+  v.apply_tooltip = chinese ? "应用此版式并自动保留当前页面的照片" : "Apply layout while keeping your existing photos";
+  v.add_page_label = chinese ? "+ 新页" : "+ Page";
+  return v;
+}
+
 int template_grid_columns(float available_width) {
   if (!(available_width > 0.0f)) return kMinTemplateColumns;
   double columns = std::floor(static_cast<double>(available_width) / kTemplateColumnPitch);

@@ -42,6 +42,20 @@ struct TemplateCardColours {
 };
 TemplateCardColours template_card_colours(std::uint8_t id);
 
+// ---- What the chooser shows in one frame
+struct TemplateCategoryChip {
+  std::string_view label;
+  std::uint8_t value = kAllTemplates;
+  bool selected = false;
+};
+struct TemplateChooserView {
+  std::vector<TemplateCategoryChip> chips;  // the six categories, then "All (84)"
+  std::string_view search_hint;
+  std::vector<std::uint8_t> matches;        // ascending ids
+  std::string_view apply_label, apply_tooltip, add_page_label;
+};
+TemplateChooserView template_chooser_view(std::uint8_t category, std::string_view search, bool chinese);
+
 // ---- Geometry (logical points; y grows downwards)
 struct UiRect {
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
