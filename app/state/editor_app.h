@@ -125,8 +125,8 @@ class EditorApp {
   AppPrefs prefs;
   std::filesystem::path settings_dir;
   std::map<ElementId, PhotoTexture> photo_textures;
-  std::map<ElementId, TextureHandle> vector_textures;
-  std::map<PageId, TextureHandle> background_textures;
+  std::map<ElementId, FingerprintedTexture> vector_textures;
+  std::map<PageId, FingerprintedTexture> background_textures;
   std::map<std::string, TextureHandle> asset_textures;
   TemplateMiniatureCache template_textures;  // the chooser's page miniatures, kept for the run
   std::map<PageId, TextureHandle> thumbnail_textures;
