@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include "app/library/asset_catalogue.h"
+#include "app/ui/e2e_probe.h"
 #include "app/ui/gl_texture.h"
 #include "app/ui/text_fields.h"
 #include "app/ui/visuals.h"
@@ -25,6 +26,7 @@ void asset_category_chips(EditorApp& app, const AssetLibraryView& view) {
     first = false;
     ImVec2 size = ImGui::CalcTextSize(chip.label.data());
     if (ImGui::Selectable(chip.label.data(), chip.selected, 0, size)) app.asset_category = chip.value;
+    if (e2e_probe_enabled()) e2e_probe("asset_chip_" + std::to_string(chip.value));
   }
 }
 
@@ -54,6 +56,7 @@ bool asset_card(EditorApp& app, const AssetEntry& entry, const AssetLibraryView&
   float button = ImGui::CalcTextSize(entry.name.c_str()).x + ImGui::GetStyle().FramePadding.x * 2.0f;
   centre(button);
   chosen |= ImGui::SmallButton(entry.name.c_str());
+  if (e2e_probe_enabled()) e2e_probe("asset_" + entry.id);
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", view.tooltip.data());
   return chosen;
 }

@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include "app/library/script_pages_view.h"
+#include "app/ui/e2e_probe.h"
 #include "app/ui/text_fields.h"
 #include "app/ui/visuals.h"
 #include "app/ui/windows/windows.h"
@@ -26,17 +27,20 @@ void script_field(EditorApp& app, float s) {
   float field_height = ImGui::GetTextLineHeight() * kFieldRows + ImGui::GetStyle().FramePadding.y * 2.0f;
   ImGui::BeginChild("##script_scroll", ImVec2(0, std::min(field_height, kMaxScrollHeight * s)), false);
   input_text_multiline("##script_text", app.script_text, ImVec2(-FLT_MIN, field_height));
+  e2e_probe("script_text");
   ImGui::EndChild();
 }
 
 void button_row(EditorApp& app, const ScriptWindowView& view, bool chinese) {
   if (ImGui::Button(view.load_sample_label.data())) load_sample_script(app, chinese);
+  e2e_probe("script_load_sample");
   const float spacing = ImGui::GetStyle().ItemSpacing.x;
   const float append = button_width(view.append_label), close = button_width(view.close_label);
   ImGui::SameLine();
   float right = ImGui::GetWindowContentRegionMax().x - append - spacing - close;
   if (ImGui::GetCursorPosX() < right) ImGui::SetCursorPosX(right);
   if (ImGui::Button(view.close_label.data())) app.script_open = false;
+  e2e_probe("script_close");
   ImGui::SameLine();
   ImGui::BeginDisabled(!view.append_enabled);
   ImGui::PushStyleColor(ImGuiCol_Button, to_imvec(app.palette.accent));
@@ -44,6 +48,7 @@ void button_row(EditorApp& app, const ScriptWindowView& view, bool chinese) {
   ImGui::PushStyleColor(ImGuiCol_ButtonActive, to_imvec(app.palette.accent, 0.7f));
   ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1, 1, 1, 1));
   if (ImGui::Button(view.append_label.data())) append_script_pages(app, chinese);
+  e2e_probe("script_append");
   ImGui::PopStyleColor(4);
   ImGui::EndDisabled();
 }

@@ -7,6 +7,7 @@
 
 #include "app/library/template_catalogue.h"
 #include "app/library/template_miniatures.h"
+#include "app/ui/e2e_probe.h"
 #include "app/ui/gl_texture.h"
 #include "app/ui/interface_fonts.h"
 #include "app/ui/text_fields.h"
@@ -30,12 +31,14 @@ ImVec2 at(ImVec2 origin, float x, float y, float s) { return ImVec2(origin.x + x
 void template_search_box(EditorApp& app, const TemplateChooserView& view, float s) {
   ImGui::SetNextItemWidth(kTemplateSearchWidth * s);
   input_text_with_hint("##template_search", view.search_hint.data(), app.template_search);
+  e2e_probe("template_search");
 }
 
 void category_row(EditorApp& app, const TemplateChooserView& view, float s) {
   for (const TemplateCategoryChip& chip : view.chips) {
     ImVec2 size = ImGui::CalcTextSize(chip.label.data());
     if (ImGui::Selectable(chip.label.data(), chip.selected, 0, size)) app.template_category = chip.value;
+    if (e2e_probe_enabled()) e2e_probe("template_chip_" + std::to_string(chip.value));
     ImGui::SameLine();
   }
   // The search box sits at the right end of the row, after the chips when the window is narrow.
@@ -51,8 +54,10 @@ std::optional<TemplateChoice> template_card_actions(std::uint8_t id, const Templ
   ImGui::SetCursorScreenPos(ImVec2(strip_min.x, strip_min.y + ((strip_max.y - strip_min.y) - button_height) * 0.5f));
   if (ImGui::SmallButton(view.apply_label.data())) choice = TemplateChoice{TemplateChoice::Kind::Apply, id};
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", view.apply_tooltip.data());
+  if (e2e_probe_enabled()) e2e_probe("template_apply_" + std::to_string(id));
   ImGui::SameLine();
   if (ImGui::SmallButton(view.add_page_label.data())) choice = TemplateChoice{TemplateChoice::Kind::AddPage, id};
+  if (e2e_probe_enabled()) e2e_probe("template_add_page_" + std::to_string(id));
   return choice;
 }
 
