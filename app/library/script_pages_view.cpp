@@ -1,5 +1,6 @@
 #include "app/library/script_pages_view.h"
 
+#include "app/commands/page_commands.h"
 #include "script/script_pages.h"
 #include "script/script_parser.h"
 
@@ -47,11 +48,8 @@ void append_script_pages(EditorApp& app, bool chinese) {
   std::size_t count = pages.size();
   for (auto& page : pages) app.project.pages.push_back(std::move(page));
   app.current_page = first;
-  app.selected.reset();
-  app.selected_ids.clear();
   // The shown page changes, so no inline editor or corner editing may stay on an element of the old one.
-  app.inline_edit.reset();
-  app.edit_corners = false;
+  clear_selection_and_editing(app);
   app.stamp_all_pages();
   app.prune_texture_caches();
   app.fit_requested = true;

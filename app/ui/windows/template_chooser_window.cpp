@@ -5,6 +5,8 @@
 
 #include <imgui.h>
 
+#include "app/commands/layout_commands.h"
+#include "app/commands/page_commands.h"
 #include "app/library/template_catalogue.h"
 #include "app/library/template_miniatures.h"
 #include "app/ui/e2e_probe.h"
@@ -135,6 +137,15 @@ std::optional<TemplateChoice> template_chooser_window(EditorApp& app, bool chine
   // A click on a chip or a change of the search shows in the grid of the same frame.
   view = template_chooser_view(app.template_category, app.template_search, chinese);
   return template_grid(app, view, s);
+}
+
+void act_on_template_choice(EditorApp& app, const TemplateChoice& choice) {
+  if (choice.kind == TemplateChoice::Kind::Apply) {
+    apply_layout_keeping_photos(app, choice.template_id);
+  } else {
+    add_page_from_template(app, choice.template_id);
+  }
+  app.templates_open = false;
 }
 
 }  // namespace vantrel::ui

@@ -121,6 +121,29 @@ TEST(TemplateChooserWindow, SearchFieldFiltersTheGrid) {
   EXPECT_FALSE(ui.centre("template_add_page_0"));
 }
 
+// The frame's step after the chooser: "+ Page" appends the template's page and shows it.
+TEST(TemplateChoiceStep, AddPageAppendsAndShowsThePageAndClosesTheChooser) {
+  test::AppFixture f;
+  f.app.project = test::make_test_project(5);
+  f.app.current_page = 1;
+  f.app.templates_open = true;
+  act_on_template_choice(f.app, {TemplateChoice::Kind::AddPage, 7});
+  ASSERT_EQ(f.app.project.pages.size(), 6u);
+  EXPECT_EQ(f.app.current_page, 5u);
+  EXPECT_EQ(f.app.project.pages[5].name, "Page 6");
+  EXPECT_FALSE(f.app.templates_open);
+  EXPECT_EQ(f.app.undo_stack.size(), 1u);
+  EXPECT_EQ(f.app.status->first, "Added page: Full-Page Panel");
+
+  f.app.templates_open = true;
+  PageId shown = f.app.project.pages[5].id;
+  act_on_template_choice(f.app, {TemplateChoice::Kind::Apply, 3});
+  EXPECT_EQ(f.app.project.pages.size(), 6u);
+  EXPECT_EQ(f.app.project.pages[5].id, shown);  // applied in place, the page keeps its id
+  EXPECT_FALSE(f.app.templates_open);
+  EXPECT_EQ(f.app.status->first, "Applied layout: Four-Panel Grid");
+}
+
 const ImVec2 kLibrarySize(740, 520);
 
 TEST(AssetLibraryWindow, ChipsFilterAndNameButtonsChoose) {
