@@ -23,8 +23,10 @@ CanvasPoint page_centre(const ComicPage& page);
 void place_and_select(EditorApp& app, ComicElement element);
 // A fresh id, no storage path and the origin moved: what a copy of an element gets.
 void make_copy_of(ComicElement& copy, double dx, double dy);
-// Text colour that reads on a paper: dark on light paper, white otherwise.
-std::string contrast_text_hex(const std::string& paper_hex);
+// A caption without fill or stroke, centred on the page and then resized with
+// its origin kept, whose text colour reads on the page's paper (dark on light
+// paper, white otherwise): "+ Text" and pasted text.
+ComicElement make_frameless_text(const ComicPage& page, std::string text, double font_size, CanvasSize size);
 
 // Ids are taken by value: callers pass `*app.selected`, which the commands change.
 
