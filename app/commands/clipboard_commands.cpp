@@ -13,14 +13,6 @@ constexpr double kPasteOffset = 24.0;
 constexpr CanvasSize kPastedTextSize{280, 84};
 constexpr double kPastedTextFontSize = 18.0;
 
-bool holds_photo_kind(ElementKind kind) {
-  return kind == ElementKind::Panel || kind == ElementKind::Image || kind == ElementKind::Sticker;
-}
-
-bool is_empty_unlocked_panel(const ComicElement& e) {
-  return e.kind == ElementKind::Panel && !e.isLocked && (!e.imageData || e.imageData->empty());
-}
-
 // The clipboard image as PNG file bytes; none for a missing, oversized,
 // empty or short image, or when encoding fails.
 std::optional<std::vector<std::uint8_t>> clipboard_png(EditorApp& app) {
@@ -78,19 +70,12 @@ bool paste_screenshot(EditorApp& app) {
   bool keep_selection = false;
   if (app.selected) {
     ComicElement* e = find_on_current_page(app, *app.selected);
-    if (e && !e->isLocked && holds_photo_kind(e->kind)) {
+    if (e && accepts_photo(*e)) {
       receiver = e;
       keep_selection = true;
     }
   }
-  if (!receiver) {
-    for (auto& e : page->elements) {
-      if (is_empty_unlocked_panel(e)) {
-        receiver = &e;
-        break;
-      }
-    }
-  }
+  if (!receiver) receiver = first_empty_unlocked_panel(*page);
   if (receiver) {
     receiver->set_image(ImageData(std::move(*png)));
     app.photo_textures.erase(receiver->id);

@@ -46,6 +46,17 @@ void place_and_select(EditorApp& app, ComicElement element) {
   app.mark_changed();
 }
 
+bool accepts_photo(const ComicElement& e) {
+  return !e.isLocked &&
+         (e.kind == ElementKind::Panel || e.kind == ElementKind::Image || e.kind == ElementKind::Sticker);
+}
+
+ComicElement* first_empty_unlocked_panel(ComicPage& page) {
+  for (auto& e : page.elements)
+    if (e.kind == ElementKind::Panel && !e.isLocked && (!e.imageData || e.imageData->empty())) return &e;
+  return nullptr;
+}
+
 void make_copy_of(ComicElement& copy, double dx, double dy) {
   copy.id = Uuid::random_v4();
   copy.imageStoragePath.reset();

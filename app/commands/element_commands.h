@@ -21,6 +21,10 @@ CanvasPoint page_centre(const ComicPage& page);
 // Appends the element on top of the current page, selects it alone and marks
 // the change. The current page must be valid.
 void place_and_select(EditorApp& app, ComicElement element);
+// True for an unlocked panel, image or sticker: what a photo may go into.
+bool accepts_photo(const ComicElement& e);
+// The first unlocked panel of the page without image bytes, in stacking order; null when none.
+ComicElement* first_empty_unlocked_panel(ComicPage& page);
 // A fresh id, no storage path and the origin moved: what a copy of an element gets.
 void make_copy_of(ComicElement& copy, double dx, double dy);
 // A caption without fill or stroke, centred on the page and then resized with

@@ -86,7 +86,7 @@ TEST(PasteScreenshot, PicksTheReceiverInTheGivenOrder) {
     f.services.image = small_image();
     auto selected_before = f.app.selected;
     int live = 0;
-    for (const auto& e : elements(f)) f.app.photo_textures[e.id] = {std::make_shared<test::CountingTexture>(live), "k"};
+    for (const auto& e : elements(f)) f.app.photo_textures[e.id] = {e.id, 1, 1, std::make_shared<test::CountingTexture>(live), {}};
     std::size_t count = elements(f).size();
     test::expect_one_undoable_step(f, [&] {
       ASSERT_TRUE(paste_screenshot(f.app));

@@ -17,6 +17,10 @@ class FakeServices final : public AppServices {
   bool refuse_threads = false;
   std::optional<ClipboardImage> image;
   std::optional<std::string> text;
+  // Answers of the open dialogs, and the filters each dialog was shown with.
+  std::optional<std::filesystem::path> open_file_answer;
+  std::vector<std::filesystem::path> open_files_answer;
+  std::vector<std::vector<DialogFilter>> open_dialog_filters;
 
   void advance(std::chrono::milliseconds d) { clock += d; }
   // Runs the oldest held job; false when none waits.
@@ -30,11 +34,15 @@ class FakeServices final : public AppServices {
 
   Instant now() override { return clock; }
   std::filesystem::path settings_dir() override { return settings_; }
-  std::optional<std::filesystem::path> pick_open_file(const std::string&, const std::vector<DialogFilter>&) override {
-    return std::nullopt;
+  std::optional<std::filesystem::path> pick_open_file(const std::string&,
+                                                      const std::vector<DialogFilter>& filters) override {
+    open_dialog_filters.push_back(filters);
+    return open_file_answer;
   }
-  std::vector<std::filesystem::path> pick_open_files(const std::string&, const std::vector<DialogFilter>&) override {
-    return {};
+  std::vector<std::filesystem::path> pick_open_files(const std::string&,
+                                                     const std::vector<DialogFilter>& filters) override {
+    open_dialog_filters.push_back(filters);
+    return open_files_answer;
   }
   std::optional<std::filesystem::path> pick_save_file(const std::string&, const std::vector<DialogFilter>&,
                                                       const std::string&) override {
