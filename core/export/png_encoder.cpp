@@ -16,10 +16,9 @@ namespace {
 constexpr int kPngCompressionLevel = 1;
 constexpr std::size_t kPngBufferSize = 1u << 20;
 
-// Exactly one of `file` and `memory` is set.
 struct PngWriteState {
-  OutputFile* file = nullptr;
-  std::vector<std::uint8_t>* memory = nullptr;
+  OutputFile* file = nullptr;             // the bytes go to the file,
+  std::vector<std::uint8_t>* memory = nullptr;  // or here
   char message[512] = {};  // first failure; fixed storage because libpng leaves by longjmp
 };
 
@@ -38,17 +37,16 @@ void on_png_warning(png_structp, png_const_charp) {}
 void on_png_write(png_structp png, png_bytep data, png_size_t length) {
   auto* st = static_cast<PngWriteState*>(png_get_io_ptr(png));
   bool failed = false;
-  if (st->memory) {
-    try {
-      st->memory->insert(st->memory->end(), data, data + length);
-    } catch (const std::bad_alloc&) {
-      set_message(st, "Out of memory");
-      failed = true;
-    }
-  } else {
+  {
     // Scoped so that the error text is gone before png_error leaves by longjmp.
-    Status written = st->file->write_all(std::span<const std::uint8_t>(data, length));
-    if (!written) {
+    if (st->memory) {
+      try {
+        st->memory->insert(st->memory->end(), data, data + length);
+      } catch (const std::bad_alloc&) {
+        set_message(st, "Out of memory");
+        failed = true;
+      }
+    } else if (Status written = st->file->write_all(std::span<const std::uint8_t>(data, length)); !written) {
       set_message(st, written.error().c_str());
       failed = true;
     }
@@ -81,8 +79,17 @@ bool encode_rows(png_structp png, png_infop info, const PremultipliedPixels& pix
   return true;
 }
 
-// Runs libpng over the rows into the state's sink.
-Status encode_png(const PremultipliedPixels& pixels, PngWriteState& state, std::uint8_t* row) {
+// `straight`: the pixels are straight RGBA rows, written without conversion.
+Status encode_png_to(const PremultipliedPixels& pixels, PngWriteState& state, bool straight = false) {
+  if (pixels.width == 0 || pixels.height == 0 || pixels.data == nullptr) {
+    return make_error("Invalid image dimensions");
+  }
+  std::vector<std::uint8_t> row;
+  try {
+    if (!straight) row.resize(static_cast<std::size_t>(pixels.width) * 4);
+  } catch (const std::bad_alloc&) {
+    return make_error("Out of memory");
+  }
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, on_png_error, on_png_warning);
   if (!png) return make_error("Cannot create PNG writer");
   png_infop info = png_create_info_struct(png);
@@ -91,7 +98,7 @@ Status encode_png(const PremultipliedPixels& pixels, PngWriteState& state, std::
     return make_error("Cannot create PNG writer");
   }
   png_set_write_fn(png, &state, on_png_write, on_png_flush);
-  const bool ok = encode_rows(png, info, pixels, row);
+  const bool ok = encode_rows(png, info, pixels, straight ? nullptr : row.data());
   png_destroy_write_struct(&png, &info);
   if (!ok) return make_error(state.message[0] ? state.message : "PNG encoding failed");
   return {};
@@ -100,30 +107,28 @@ Status encode_png(const PremultipliedPixels& pixels, PngWriteState& state, std::
 }  // namespace
 
 Status write_png(const PremultipliedPixels& pixels, OutputFile& file) {
-  if (pixels.width == 0 || pixels.height == 0 || pixels.data == nullptr) {
-    return make_error("Invalid image dimensions");
-  }
-  std::vector<std::uint8_t> row;
-  try {
-    row.resize(static_cast<std::size_t>(pixels.width) * 4);
-  } catch (const std::bad_alloc&) {
-    return make_error("Out of memory");
-  }
   PngWriteState state;
   state.file = &file;
-  return encode_png(pixels, state, row.data());
+  return encode_png_to(pixels, state);
+}
+
+Result<std::vector<std::uint8_t>> encode_png(const PremultipliedPixels& pixels) {
+  std::vector<std::uint8_t> bytes;
+  PngWriteState state;
+  state.memory = &bytes;
+  if (Status st = encode_png_to(pixels, state); !st) return make_error(st.error());
+  return bytes;
 }
 
 Result<std::vector<std::uint8_t>> encode_png_rgba(std::span<const std::uint8_t> rgba, std::uint32_t width,
                                                   std::uint32_t height) {
   if (width == 0 || height == 0 || rgba.size() / 4 / width < height) return make_error("Invalid image dimensions");
-  std::vector<std::uint8_t> out;
+  std::vector<std::uint8_t> bytes;
   PngWriteState state;
-  state.memory = &out;
-  Status st = encode_png(PremultipliedPixels{rgba.data(), width, height, static_cast<std::size_t>(width) * 4}, state,
-                         nullptr);
-  if (!st) return make_error(st.error());
-  return out;
+  state.memory = &bytes;
+  const PremultipliedPixels rows{rgba.data(), width, height, static_cast<std::size_t>(width) * 4};
+  if (Status st = encode_png_to(rows, state, true); !st) return make_error(st.error());
+  return bytes;
 }
 
 }  // namespace vantrel

@@ -1,5 +1,5 @@
-// PNG encoding: premultiplied rasters un-premultiplied with rounding and streamed to a file (no
-// second full-size buffer), and straight RGBA pictures into memory; always 8-bit RGBA.
+// PNG encoding: premultiplied rasters un-premultiplied with rounding (to a file or into memory),
+// and straight RGBA pictures into memory as they are; always 8-bit RGBA.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,8 @@ namespace vantrel {
 
 // Encodes `pixels` into `file` (already created). The error is libpng's or the system's description.
 Status write_png(const PremultipliedPixels& pixels, OutputFile& file);
+// The same file bytes, into memory (an export's workers encode while the pages are written in order).
+Result<std::vector<std::uint8_t>> encode_png(const PremultipliedPixels& pixels);
 
 // A whole PNG file in memory from straight RGBA rows (top first, no padding) written
 // as they are; `rgba` must hold at least width x height x 4 bytes.
