@@ -86,7 +86,7 @@ TEST(ImportPhotoIntoPanel, StoresTheFileBytesOfEachFormat) {
     f.app.select_element(elements(f)[0].id);
     int live = 0;
     f.app.photo_textures[panel] = {panel, 1, 1, std::make_shared<test::CountingTexture>(live), {}};
-    f.services.open_file_answer = path;
+    f.services.open_answers = {path};
     expect_one_undoable_step(f, [&] {
       import_photo_into_panel(f.app, panel);
       EXPECT_EQ(elements(f)[1].imageData->bytes().size(), files.bytes_of(path).size());
@@ -95,8 +95,8 @@ TEST(ImportPhotoIntoPanel, StoresTheFileBytesOfEachFormat) {
       EXPECT_EQ(f.app.status->first, "Photo imported");
       EXPECT_EQ(live, 0);
     });
-    ASSERT_EQ(f.services.open_dialog_filters.size(), 1u);
-    EXPECT_EQ(f.services.open_dialog_filters[0][0].name, "Images");
+    ASSERT_EQ(f.services.dialog_calls.size(), 1u);
+    EXPECT_EQ(f.services.dialog_calls[0].filters[0].name, "Images");
   }
 }
 
@@ -117,7 +117,7 @@ TEST(ImportPhotoIntoPanel, ProblemsStopBeforeAnyChange) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer ? c.answer->string() : "cancel");
     AppFixture f;
-    f.services.open_file_answer = c.answer;
+    f.services.open_answers = {c.answer};
     ComicProject before = f.app.project.clone();
     import_photo_into_panel(f.app, elements(f)[0].id);
     EXPECT_TRUE(f.app.undo_stack.empty());
@@ -127,7 +127,7 @@ TEST(ImportPhotoIntoPanel, ProblemsStopBeforeAnyChange) {
   // Chinese mode: the read error stays English, the decode message is Chinese.
   AppFixture f;
   f.app.chinese = true;
-  f.services.open_file_answer = files.corrupt;
+  f.services.open_answers = {files.corrupt};
   import_photo_into_panel(f.app, elements(f)[0].id);
   EXPECT_EQ(f.app.status->first, "无法识别或已损坏的图片文件");
 }
@@ -135,7 +135,7 @@ TEST(ImportPhotoIntoPanel, ProblemsStopBeforeAnyChange) {
 TEST(AddPhotoLayer, NewImageAtTheCentreOrNothingAtAll) {
   PhotoFiles files;
   AppFixture f;
-  f.services.open_file_answer = files.jpeg;
+  f.services.open_answers = {files.jpeg};
   expect_one_undoable_step(f, [&] {
     add_photo_layer(f.app);
     const ComicElement& e = elements(f).back();
@@ -146,10 +146,10 @@ TEST(AddPhotoLayer, NewImageAtTheCentreOrNothingAtAll) {
     EXPECT_EQ(f.app.status->first, "Added photo layer");
   });
   AppFixture g;
-  g.services.open_file_answer = files.missing;
+  g.services.open_answers = {files.missing};
   add_photo_layer(g.app);
   EXPECT_FALSE(g.app.status);  // silent on a read failure
-  g.services.open_file_answer = files.corrupt;
+  g.services.open_answers = {files.corrupt};
   add_photo_layer(g.app);
   EXPECT_EQ(g.app.status->first, "Unsupported or corrupt image file");
   EXPECT_TRUE(g.app.undo_stack.empty());
@@ -315,7 +315,7 @@ TEST(ChoosePhotos, OnePhotoForASuitableSelectionElseABatch) {
   AppFixture f;
   ElementId panel = elements(f)[2].id;
   f.app.select_element(panel);
-  f.services.open_file_answer = files.png;
+  f.services.open_answers = {files.png};
   f.services.open_files_answer = {files.jpeg, files.webp};
   choose_photos(f.app);
   EXPECT_EQ(elements(f)[2].imageData->size(), files.png_bytes.size());
@@ -334,7 +334,7 @@ TEST(ChoosePhotos, OnePhotoForASuitableSelectionElseABatch) {
   AppFixture cancelled;
   choose_photos(cancelled.app);
   EXPECT_TRUE(cancelled.app.undo_stack.empty());
-  EXPECT_EQ(cancelled.services.open_dialog_filters.size(), 1u);
+  EXPECT_EQ(cancelled.services.dialog_calls.size(), 1u);
 }
 
 }  // namespace
