@@ -1,9 +1,34 @@
-// The insert shelf's row of element buttons.
-// The panel's place is laid out by the frame; its body is filled in here.
+// The insert shelf's row of buttons, each adding one thing to the current page.
+#include "app/ui/chrome_widgets.h"
 #include "app/ui/panels/panels.h"
+#include "app/ui/widgets.h"
+#include "app/views/shelf_view.h"
 
 namespace vantrel::ui {
 
-void shelf_panel(EditorApp&, bool) {}
+namespace {
+constexpr float kSeparatorSpacing = 6.0f;
+}
+
+void shelf_panel(EditorApp& app, bool chinese) {
+  const ThemePalette palette = app.palette;
+  ImGui::SetCursorPosY((ImGui::GetWindowHeight() - ImGui::GetFrameHeight()) * 0.5f);
+  bool first = true;
+  for (const ShelfButton& button : shelf_buttons(chinese)) {
+    if (button.separator_before) {
+      row_separator(kSeparatorSpacing);
+      ImGui::SameLine(0.0f, kSeparatorSpacing * interface_scale());
+    } else if (!first) {
+      ImGui::SameLine();
+    }
+    first = false;
+    ImGui::PushID(static_cast<int>(button.action));
+    const bool clicked = ImGui::Button(button.label.c_str());
+    hover_outline(palette);
+    tooltip_on_hover(button.tooltip);
+    ImGui::PopID();
+    if (clicked) run_shelf_action(app, button.action, chinese);
+  }
+}
 
 }  // namespace vantrel::ui
