@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/commands/element_commands.h"
+
 namespace vantrel {
 
 namespace {
@@ -114,13 +116,14 @@ void run_shortcuts(EditorApp& app, FrameInput& input) {
   if (pressed(input, Key::PageUp) && app.current_page > 0) change_page(app, app.current_page - 1);
   if (pressed(input, Key::PageDown) && app.current_page + 1 < app.project.pages.size())
     change_page(app, app.current_page + 1);
-  (void)consume_ctrl(input, Key::C, true);      // centre horizontally
-  (void)consume_ctrl(input, Key::RightBracket);  // forward in the stack
-  (void)consume_ctrl(input, Key::LeftBracket);   // backward in the stack
+  if (consume_ctrl(input, Key::C, true) && app.selected) center_horizontally(app, *app.selected);
+  if (consume_ctrl(input, Key::RightBracket) && app.selected) move_in_z_order(app, *app.selected, 1);
+  if (consume_ctrl(input, Key::LeftBracket) && app.selected) move_in_z_order(app, *app.selected, -1);
   if (consume_ctrl(input, Key::C) && app.selected && app.current_page_ptr()) copy_element(app);
   (void)consume_ctrl(input, Key::V, true);  // paste screenshot
   (void)consume_ctrl(input, Key::V);        // paste
-  (void)consume_ctrl(input, Key::D);        // duplicate
+  if (consume_ctrl(input, Key::D) && app.selected) duplicate_element(app, *app.selected);
+  if (delete_pressed(input)) delete_selected(app);
   nudge(app, input);
 }
 

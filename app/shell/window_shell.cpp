@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include <backends/imgui_impl_glfw.h>
@@ -21,6 +22,7 @@
 #include "app/frame/frame_update.h"
 #include "app/jobs/background_jobs.h"
 #include "app/services/platform_services.h"
+#include "app/ui/e2e_probe.h"
 #include "app/ui/interface_fonts.h"
 #include "app/ui/main_window.h"
 #include "app/ui/panels/panels.h"
@@ -252,6 +254,9 @@ Status run_window_shell(const StartOptions& options) {
   io.SetClipboardTextFn = clipboard_set;
   ui::install_interface_fonts(io, scale);
 
+  // End-to-end runs name a file for the widgets' places (off otherwise).
+  if (const char* probe = std::getenv("VANTREL_E2E_PROBE"); probe && *probe) ui::e2e_probe_enable(probe);
+
   PlatformServices services;
   {  // the application and its textures go before the context does
   EditorApp app = EditorApp::create(services, options.tour_dir, options.start_path);
@@ -305,8 +310,10 @@ Status run_window_shell(const StartOptions& options) {
       }
     }
     ImGui::NewFrame();
+    ui::e2e_probe_begin_frame();
     ui::draw_main_window(app, frame_chinese, layout, scale);
     ImGui::Render();
+    ui::e2e_probe_end_frame();
     frame_ms.push_back(thread_cpu_ms() - t0);
 
     if (out.title) glfwSetWindowTitle(window, out.title->c_str());

@@ -8,6 +8,7 @@
 
 #include "app/commands/asset_insert.h"
 #include "app/commands/layout_commands.h"
+#include "app/ui/e2e_probe.h"
 #include "app/ui/panels/panels.h"
 #include "app/ui/windows/windows.h"
 
@@ -61,6 +62,23 @@ float splitter(const char* id, float x, float top, float bottom) {
 
 PanelRegion region_of(const PanelPlacement::Rect& r) { return {ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1)}; }
 
+// Where the panels are and the state a driving script waits on (end-to-end runs only).
+void probe_state(const EditorApp& app, const PanelPlacement& at) {
+  if (!e2e_probe_enabled()) return;
+  auto rect = [](const char* name, const PanelPlacement::Rect& r) {
+    e2e_probe_rect(name, ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1));
+  };
+  rect("panel_pages", at.pages);
+  rect("panel_canvas", at.canvas);
+  rect("panel_inspector", at.inspector);
+  rect("panel_status_bar", at.status_bar);
+  e2e_probe_value("page_count", static_cast<double>(app.project.pages.size()));
+  e2e_probe_value("current_page", static_cast<double>(app.current_page));
+  e2e_probe_value("dirty", app.dirty ? 1.0 : 0.0);
+  e2e_probe_value("prompt_open", app.pending_action ? 1.0 : 0.0);
+  e2e_probe_value("undo_depth", static_cast<double>(app.undo_stack.size()));
+}
+
 void draw_panels(EditorApp& app, bool lang, MainWindowLayout& layout, float scale) {
   const ImGuiViewport* vp = ImGui::GetMainViewport();
   layout.pages_width = std::clamp(layout.pages_width, kPagesMin, kPagesMax);
@@ -68,6 +86,7 @@ void draw_panels(EditorApp& app, bool lang, MainWindowLayout& layout, float scal
   PanelPlacement at = place_panels(vp->WorkPos.x, vp->WorkPos.y, vp->WorkSize.x, vp->WorkSize.y,
                                    app.recovery_available, app.show_shelf, layout, scale);
 
+  probe_state(app, at);
   PanelRegion top = region_of(at.top_bar);
   panel("##top_bar", top, [&] {
     layout.top_bar_narrow = top_bar_is_narrow(ImGui::GetContentRegionAvail().x, scale);
