@@ -26,6 +26,12 @@ const char* format_name(ExportFormat format) {
   return "PDF";
 }
 
+std::string format_id(ExportFormat format) {
+  std::string id = format_name(format);
+  for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return id;
+}
+
 std::string dpi_label(std::uint32_t dpi, bool chinese) {
   if (dpi == 300) return pick_text(chinese, "300 DPI (Print)", "300 DPI（印刷级）");
   return std::to_string(dpi) + " DPI";
@@ -88,19 +94,20 @@ std::size_t preflight_empty_panels(const EditorApp& app) {
 ExportView export_view(const EditorApp& app, bool chinese) {
   ExportView v;
   v.format_label = pick_text(chinese, "Format:", "导出格式:");
-  for (ExportFormat f : kFormatOrder) v.formats.push_back({format_name(f), f, app.export_format == f});
+  for (ExportFormat f : kFormatOrder)
+    v.formats.push_back({format_id(f), format_name(f), f, app.export_format == f});
 
   const std::size_t page_count = app.project.pages.size();
   v.show_pages = page_count > 1;
   v.pages_label = pick_text(chinese, "Pages:", "导出范围:");
-  v.pages.push_back({fill_in(pick_text(chinese, "All Pages ({})", "全部 ({} 页)"), std::to_string(page_count)), false,
+  v.pages.push_back({"all", fill_in(pick_text(chinese, "All Pages ({})", "全部 ({} 页)"), std::to_string(page_count)), false,
                      !app.export_current_page_only});
-  v.pages.push_back({fill_in(pick_text(chinese, "Current Page (#{})", "仅当前页 (第 {} 页)"),
+  v.pages.push_back({"current", fill_in(pick_text(chinese, "Current Page (#{})", "仅当前页 (第 {} 页)"),
                              std::to_string(app.current_page + 1)),
                      true, app.export_current_page_only});
 
   v.resolution_label = pick_text(chinese, "Resolution:", "清晰度:");
-  for (std::uint32_t dpi : kDpiChoices) v.resolutions.push_back({dpi_label(dpi, chinese), dpi, app.export_dpi == dpi});
+  for (std::uint32_t dpi : kDpiChoices) v.resolutions.push_back({std::to_string(dpi), dpi_label(dpi, chinese), dpi, app.export_dpi == dpi});
 
   if (app.export_format == ExportFormat::Png)
     v.transparent_label = pick_text(chinese, "Transparent Background (Alpha PNG)", "导出透明背景（无纸张底色 PNG）");

@@ -16,6 +16,7 @@ namespace vantrel {
 // One selectable label of a choice row; exactly one of a row is selected.
 template <class T>
 struct ExportChoice {
+  std::string id;  // stable name ("png", "current", "150"): widget id and end-to-end probe
   std::string label;
   T value{};
   bool selected = false;

@@ -17,6 +17,7 @@ enum class ShelfAction : std::uint8_t {
 
 struct ShelfButton {
   ShelfAction action = ShelfAction::Panel;
+  const char* id = "";  // stable name (widget id and end-to-end probe)
   std::string label;
   std::string tooltip;  // empty: none
   bool separator_before = false;

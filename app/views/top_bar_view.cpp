@@ -12,11 +12,11 @@ constexpr float kMarkPoints = 16.0f, kNarrowMarkPoints = 14.5f;
 constexpr float kTitleWidth = 124.0f, kNarrowTitleWidth = 92.0f;
 
 BarItem button(TopBarAction action, std::string label, std::string tooltip = {}, bool enabled = true) {
-  return {action, BarControl::Button, std::move(label), std::move(tooltip), enabled, false};
+  return {action, top_bar_item_id(action), BarControl::Button, std::move(label), std::move(tooltip), enabled, false};
 }
 
 BarItem checkbox(TopBarAction action, std::string label, bool checked) {
-  return {action, BarControl::Checkbox, std::move(label), {}, true, checked};
+  return {action, top_bar_item_id(action), BarControl::Checkbox, std::move(label), {}, true, checked};
 }
 
 // Only one of the three windows the left group opens is open after a click.
@@ -33,6 +33,28 @@ void flip_saved_switch(EditorApp& app, bool& value, bool& pref) {
 }
 
 }  // namespace
+
+const char* top_bar_item_id(TopBarAction action) {
+  switch (action) {
+    case TopBarAction::New: return "new";
+    case TopBarAction::Open: return "open";
+    case TopBarAction::Recent: return "recent";
+    case TopBarAction::Save: return "save";
+    case TopBarAction::Undo: return "undo";
+    case TopBarAction::Redo: return "redo";
+    case TopBarAction::Templates: return "templates";
+    case TopBarAction::Assets: return "assets";
+    case TopBarAction::Script: return "script";
+    case TopBarAction::Export: return "export";
+    case TopBarAction::Language: return "language";
+    case TopBarAction::Theme: return "theme";
+    case TopBarAction::Guides: return "guides";
+    case TopBarAction::Grid: return "grid";
+    case TopBarAction::Shelf: return "shelf";
+    case TopBarAction::Fit: return "fit";
+  }
+  return "";
+}
 
 TopBarView top_bar_view(const EditorApp& app, bool zh, bool narrow) {
   TopBarView v;

@@ -21,6 +21,7 @@ enum class BarControl : std::uint8_t { Button, AccentButton, DropDown, Checkbox 
 
 struct BarItem {
   TopBarAction action = TopBarAction::New;
+  const char* id = "";  // stable name of the control (widget id and end-to-end probe)
   BarControl control = BarControl::Button;
   std::string label;
   std::string tooltip;  // empty: none
@@ -42,6 +43,9 @@ struct TopBarView {
 inline constexpr const char* kProductMark = "VANTREL";
 
 TopBarView top_bar_view(const EditorApp& app, bool chinese, bool narrow);
+
+// The stable name of a control ("new", "export", "guides", ...).
+const char* top_bar_item_id(TopBarAction action);
 
 // What a click on the control does (for a checkbox: its value flipped).
 void run_top_bar_action(EditorApp& app, TopBarAction action);

@@ -1,5 +1,6 @@
 // The insert shelf's row of buttons, each adding one thing to the current page.
 #include "app/ui/chrome_widgets.h"
+#include "app/ui/e2e_probe.h"
 #include "app/ui/panels/panels.h"
 #include "app/ui/widgets.h"
 #include "app/views/shelf_view.h"
@@ -22,8 +23,9 @@ void shelf_panel(EditorApp& app, bool chinese) {
       ImGui::SameLine();
     }
     first = false;
-    ImGui::PushID(static_cast<int>(button.action));
+    ImGui::PushID(button.id);
     const bool clicked = ImGui::Button(button.label.c_str());
+    e2e_probe(std::string("shelf_") + button.id);
     hover_outline(palette);
     tooltip_on_hover(button.tooltip);
     ImGui::PopID();

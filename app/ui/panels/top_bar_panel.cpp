@@ -8,6 +8,7 @@
 #include <imgui_stdlib.h>
 
 #include "app/ui/chrome_widgets.h"
+#include "app/ui/e2e_probe.h"
 #include "app/ui/interface_fonts.h"
 #include "app/ui/panels/panels.h"
 #include "app/ui/visuals.h"
@@ -37,6 +38,7 @@ std::optional<std::filesystem::path> recent_projects_popup(const TopBarView& vie
       pick = paths[i];
       ImGui::CloseCurrentPopup();
     }
+    e2e_probe("recent_" + std::to_string(i));
     tooltip_on_hover(paths[i].string());
     ImGui::PopID();
   }
@@ -45,7 +47,7 @@ std::optional<std::filesystem::path> recent_projects_popup(const TopBarView& vie
 
 // One control of the bar; true when it was clicked (a checkbox: changed).
 bool bar_item(const ThemePalette& palette, const BarItem& item) {
-  ImGui::PushID(static_cast<int>(item.action));
+  ImGui::PushID(item.id);
   bool clicked = false;
   switch (item.control) {
     case BarControl::AccentButton: clicked = accent_button(palette, item.label.c_str(), item.enabled); break;
@@ -62,6 +64,7 @@ bool bar_item(const ThemePalette& palette, const BarItem& item) {
       if (item.enabled) hover_outline(palette);
       break;
   }
+  e2e_probe(std::string("topbar_") + item.id);
   tooltip_on_hover(item.tooltip);
   ImGui::PopID();
   return clicked;
@@ -130,6 +133,7 @@ void top_bar_menu(EditorApp& app, const TopBarView& view) {
   ImGui::SetNextItemWidth(view.title_width * scale);
   std::string title = app.project.title;
   if (ImGui::InputText("##project_title", &title)) edit_project_title(app, std::move(title));
+  e2e_probe("topbar_title");
   run_clicked(app, palette, view.windows, -1.0f);
   top_bar_right(app, view, palette);
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/ui/chrome_widgets.h"
+#include "app/ui/e2e_probe.h"
 #include "app/ui/interface_fonts.h"
 #include "app/ui/visuals.h"
 #include "app/ui/windows/windows.h"
@@ -24,9 +25,10 @@ void choice_row(const char* id, const std::string& label, const std::vector<Expo
   ImGui::TextUnformatted(label.c_str());
   for (std::size_t i = 0; i < choices.size(); ++i) {
     ImGui::SameLine();
-    ImGui::PushID(static_cast<int>(i));
+    ImGui::PushID(choices[i].id.c_str());
     const ImVec2 size = ImGui::CalcTextSize(choices[i].label.c_str());
     if (ImGui::Selectable(choices[i].label.c_str(), choices[i].selected, 0, ImVec2(size.x, 0.0f))) pick(choices[i].value);
+    e2e_probe(std::string("export_") + id + "_" + choices[i].id);
     ImGui::PopID();
   }
   ImGui::PopID();
@@ -56,23 +58,29 @@ void result_rows(EditorApp& app, const ExportView& view, const ExportResultView&
   if (!result.first_file) return;
   small_text(to_imvec(palette.weak_text), result.first_file->string());
   if (ImGui::Button(view.open_file_label.c_str())) open_exported_file(app);
+  e2e_probe("export_open_file");
   if (result.show_folder) {
     ImGui::SameLine();
     if (ImGui::Button(view.show_folder_label.c_str())) show_exported_in_folder(app);
+    e2e_probe("export_show_folder");
   }
 }
 
 // The bottom row: "Choose Output & Export" (disabled while exporting) and "Close".
 void start_export(EditorApp& app, bool chinese, const ExportView& view) {
   if (accent_button(app.palette, view.start_label.c_str(), view.start_enabled)) choose_output_and_export(app, chinese);
+  e2e_probe("export_start");
   ImGui::SameLine();
   if (ImGui::Button(view.close_label.c_str())) app.export_open = false;
+  e2e_probe("export_close");
 }
 
 }  // namespace
 
 void export_window(EditorApp& app, bool chinese) {
   const ExportView view = export_view(app, chinese);
+  // 0 idle, 1 exporting, 2 exported, 3 failed: a driving script waits on it.
+  e2e_probe_value("export_state", app.exporting ? 1 : !app.last_export ? 0 : std::holds_alternative<ExportOutcome>(*app.last_export) ? 2 : 3);
   const ThemePalette palette = app.palette;
   const float scale = interface_scale();
   ImGui::Dummy(ImVec2(kMinBodyWidth * scale, 0.0f));
