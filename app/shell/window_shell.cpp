@@ -23,6 +23,7 @@
 #include "app/jobs/background_jobs.h"
 #include "app/services/platform_services.h"
 #include "app/ui/e2e_probe.h"
+#include "app/ui/gl_texture.h"
 #include "app/ui/interface_fonts.h"
 #include "app/ui/main_window.h"
 #include "app/ui/panels/panels.h"
@@ -326,6 +327,7 @@ Status run_window_shell(const StartOptions& options) {
     glClearColor(bg.x, bg.y, bg.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ui::delete_released_textures();  // only now are the frame's draw lists done with them
     if (out.take_screenshot) delivered = read_back_buffer(window);  // before the swap; delivered next frame
     glfwSwapBuffers(window);
 
@@ -347,6 +349,7 @@ Status run_window_shell(const StartOptions& options) {
   settle_autosave_at_exit(app, std::chrono::seconds(3));
   ui::release_canvas_picture();
   }
+  ui::delete_released_textures();
   g_input = nullptr;
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplGlfw_Shutdown();

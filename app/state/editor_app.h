@@ -124,8 +124,8 @@ class EditorApp {
   AppPrefs prefs;
   std::filesystem::path settings_dir;
   std::map<ElementId, PhotoTexture> photo_textures;
-  std::map<ElementId, TextureHandle> vector_textures;
-  std::map<PageId, TextureHandle> background_textures;
+  std::map<ElementId, FingerprintedTexture> vector_textures;
+  std::map<PageId, FingerprintedTexture> background_textures;
   std::map<std::string, TextureHandle> asset_textures;
   std::map<PageId, TextureHandle> thumbnail_textures;
 

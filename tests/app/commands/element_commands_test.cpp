@@ -209,7 +209,7 @@ TEST(DeleteCommands, UnlockedPrimaryGoesAndNothingStaysSelected) {
   f.app.select_element(victim);
   f.app.edit_corners = true;
   int live = 0;
-  f.app.photo_textures[victim] = {std::make_shared<test::CountingTexture>(live), "k"};
+  f.app.photo_textures[victim] = {victim, 1, 1, std::make_shared<test::CountingTexture>(live), {}};
   expect_one_undoable_step(f, [&] {
     FrameInput in;
     in.keys = {{Key::Delete, kModNone}};
