@@ -3,10 +3,9 @@
 #include <array>
 #include <cctype>
 
+#include "app/commands/project_commands.h"
 #include "app/jobs/background_jobs.h"
 #include "app/views/view_text.h"
-
-namespace vantrel { std::string sanitize_file_stem(std::string_view title); }  // LOCAL: until the project commands land
 
 namespace vantrel {
 

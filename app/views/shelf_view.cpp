@@ -1,6 +1,8 @@
 #include "app/views/shelf_view.h"
 
+#include "app/commands/clipboard_commands.h"
 #include "app/commands/element_commands.h"
+#include "app/commands/photo_commands.h"
 #include "app/views/view_text.h"
 
 namespace vantrel {
@@ -35,8 +37,12 @@ void run_shelf_action(EditorApp& app, ShelfAction action, bool zh) {
     case ShelfAction::SlantCaption: add_caption(app); break;
     case ShelfAction::Text: add_plain_text(app); break;
     case ShelfAction::Lettering: add_element(app, ElementKind::Lettering); break;
-    case ShelfAction::ImportPhoto: break;
-    case ShelfAction::PasteShot: break;
+    case ShelfAction::ImportPhoto: choose_photos(app); break;
+    case ShelfAction::PasteShot:
+      if (!paste_screenshot(app))
+        app.set_status(pick_text(zh, "Copy an image or take a screenshot (Win+Shift+S) first",
+                                 "请先截图 (Win+Shift+S) 或复制一张图片"));
+      break;
     // Unlike the top bar's Assets button, the other windows stay as they are.
     case ShelfAction::SvgAssets: app.assets_open = true; break;
   }

@@ -1,5 +1,6 @@
 #include "app/views/top_bar_view.h"
 
+#include "app/commands/project_commands.h"
 #include "app/views/view_text.h"
 #include "util/utf8.h"
 
@@ -100,12 +101,10 @@ TopBarView top_bar_view(const EditorApp& app, bool zh, bool narrow) {
 
 void run_top_bar_action(EditorApp& app, TopBarAction action) {
   switch (action) {
-    case TopBarAction::New:
-      if (app.dirty) app.pending_action = PendingAction::new_project();
-      break;
-    case TopBarAction::Open: break;
+    case TopBarAction::New: request_new_project(app); break;  // waits behind the prompt when dirty
+    case TopBarAction::Open: open_project_dialog(app); break;
     case TopBarAction::Recent: break;  // the drop-down opens in the drawing
-    case TopBarAction::Save: break;
+    case TopBarAction::Save: (void)save_current_project(app, false); break;
     case TopBarAction::Undo:
       if (!app.undo_stack.empty()) app.undo();
       break;
@@ -140,12 +139,7 @@ std::string recent_file_label(const std::filesystem::path& path) {
   return name;
 }
 
-void open_recent_file(EditorApp& app, const std::filesystem::path& path) {
-  if (app.dirty) {
-    app.pending_action = PendingAction::open_path(path);
-    return;
-  }
-}
+void open_recent_file(EditorApp& app, const std::filesystem::path& path) { request_open_path(app, path); }
 
 void edit_project_title(EditorApp& app, std::string title) {
   if (title == app.project.title) return;

@@ -17,14 +17,21 @@ class FakeServices final : public AppServices {
   bool refuse_threads = false;
   std::optional<ClipboardImage> image;
   std::optional<std::string> text;
-  // The save dialog's scripted answer and what it was asked; the default handler's calls.
-  struct SaveRequest {
+  // The answer of every several-files dialog (empty: cancelled); logged as Open.
+  std::vector<std::filesystem::path> open_files_answer;
+
+  // Scripted single-file dialogs: each call takes the next answer (none left
+  // or an empty answer: cancelled) and is logged.
+  struct DialogCall {
+    enum class Kind : std::uint8_t { Open, Save };
+    Kind kind = Kind::Open;
     std::string title;
     std::vector<DialogFilter> filters;
     std::string suggested_name;
   };
-  std::optional<std::filesystem::path> save_answer;
-  std::vector<SaveRequest> save_requests;
+  std::deque<std::optional<std::filesystem::path>> open_answers, save_answers;
+  std::vector<DialogCall> dialog_calls;
+  // The default handler's calls (opening a file, a folder, a web address).
   bool launch_fails = false;
   std::vector<std::filesystem::path> opened_paths, shown_in_folder;
   std::vector<std::string> opened_urls;
@@ -41,16 +48,20 @@ class FakeServices final : public AppServices {
 
   Instant now() override { return clock; }
   std::filesystem::path settings_dir() override { return settings_; }
-  std::optional<std::filesystem::path> pick_open_file(const std::string&, const std::vector<DialogFilter>&) override {
-    return std::nullopt;
+  std::optional<std::filesystem::path> pick_open_file(const std::string& title,
+                                                      const std::vector<DialogFilter>& filters) override {
+    dialog_calls.push_back({DialogCall::Kind::Open, title, filters, {}});
+    return next_answer(open_answers);
   }
-  std::vector<std::filesystem::path> pick_open_files(const std::string&, const std::vector<DialogFilter>&) override {
-    return {};
+  std::vector<std::filesystem::path> pick_open_files(const std::string& title,
+                                                     const std::vector<DialogFilter>& filters) override {
+    dialog_calls.push_back({DialogCall::Kind::Open, title, filters, {}});
+    return open_files_answer;
   }
   std::optional<std::filesystem::path> pick_save_file(const std::string& title, const std::vector<DialogFilter>& filters,
-                                                      const std::string& suggested_name) override {
-    save_requests.push_back({title, filters, suggested_name});
-    return save_answer;
+                                                      const std::string& suggested) override {
+    dialog_calls.push_back({DialogCall::Kind::Save, title, filters, suggested});
+    return next_answer(save_answers);
   }
   std::optional<ClipboardImage> clipboard_image() override { return image; }
   std::optional<std::string> clipboard_text() override { return text; }
@@ -74,6 +85,12 @@ class FakeServices final : public AppServices {
   }
 
  private:
+  static std::optional<std::filesystem::path> next_answer(std::deque<std::optional<std::filesystem::path>>& answers) {
+    if (answers.empty()) return std::nullopt;
+    auto answer = std::move(answers.front());
+    answers.pop_front();
+    return answer;
+  }
   std::filesystem::path settings_;
 };
 

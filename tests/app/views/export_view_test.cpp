@@ -188,8 +188,10 @@ TEST(ExportStart, DefaultNameAndTheDialogsOneFilter) {
     f.app.export_format = c.format;
     EXPECT_EQ(default_export_name(f.app), c.name);
     choose_output_and_export(f.app, false);  // cancelled: nothing else happens
-    ASSERT_EQ(f.services.save_requests.size(), 1u);
-    const auto& request = f.services.save_requests.front();
+    ASSERT_EQ(f.services.dialog_calls.size(), 1u);
+    const auto& request = f.services.dialog_calls.front();
+    EXPECT_EQ(request.kind, test::FakeServices::DialogCall::Kind::Save);
+    EXPECT_EQ(request.title, "Export Comic");
     EXPECT_EQ(request.suggested_name, c.name);
     ASSERT_EQ(request.filters.size(), 1u);
     EXPECT_EQ(request.filters[0].name, c.filter);
@@ -207,7 +209,7 @@ TEST(ExportStart, CurrentPagePngAtTheChosenDpi) {
   f.app.export_current_page_only = true;
   f.app.export_dpi = 150;
   f.app.last_export = std::string("an old failure");
-  f.services.save_answer = f.out / "page.png";
+  f.services.save_answers.push_back(f.out / "page.png");
   choose_output_and_export(f.app, false);
   EXPECT_TRUE(f.app.exporting);
   EXPECT_FALSE(f.app.last_export);  // the old result goes first
@@ -221,7 +223,7 @@ TEST(ExportStart, CurrentPagePngAtTheChosenDpi) {
 
   // While it runs a second start is impossible.
   choose_output_and_export(f.app, false);
-  EXPECT_EQ(f.services.save_requests.size(), 1u);
+  EXPECT_EQ(f.services.dialog_calls.size(), 1u);
   EXPECT_EQ(f.services.jobs.size(), 1u);
 
   f.finish_export();
@@ -251,7 +253,7 @@ TEST(ExportStart, AllPagesToNumberedFilesAndAPathWithoutExtension) {
   ExportFixture f;
   f.app.export_format = ExportFormat::Jpeg;
   f.app.export_dpi = 96;
-  f.services.save_answer = f.out / "story";  // no extension typed: JPEG pages take ".jpg"
+  f.services.save_answers.push_back(f.out / "story");  // no extension typed: JPEG pages take ".jpg"
   choose_output_and_export(f.app, false);
   f.finish_export();
   ASSERT_TRUE(f.app.last_export);
@@ -263,7 +265,7 @@ TEST(ExportStart, AllPagesToNumberedFilesAndAPathWithoutExtension) {
             (std::vector<std::filesystem::path>{f.out / "story-page-1.jpg", f.out / "story-page-2.jpg"}));
   for (const auto& file : outcome->files) EXPECT_TRUE(std::filesystem::exists(file)) << file;
 
-  f.services.save_answer = f.out / "single";
+  f.services.save_answers.push_back(f.out / "single");
   f.app.export_current_page_only = true;
   choose_output_and_export(f.app, false);
   f.finish_export();
@@ -277,7 +279,7 @@ TEST(ExportStart, AFailureKeepsThePagesWrittenAndShowsTheMessage) {
   f.app.export_dpi = 96;
   // Page 2's file cannot be written: a folder stands in its place.
   std::filesystem::create_directories(f.out / "book-page-2.png");
-  f.services.save_answer = f.out / "book.png";
+  f.services.save_answers.push_back(f.out / "book.png");
   choose_output_and_export(f.app, true);
   f.finish_export();
   EXPECT_FALSE(f.app.exporting);
@@ -300,7 +302,7 @@ TEST(ExportStart, AJobThatEndsWithoutItsMessageCountsAsFailed) {
   for (bool thread_refused : {true, false}) {
     ExportFixture f;
     f.services.refuse_threads = thread_refused;
-    f.services.save_answer = f.out / "lost.pdf";
+    f.services.save_answers.push_back(f.out / "lost.pdf");
     choose_output_and_export(f.app, false);
     EXPECT_TRUE(f.app.exporting);
     f.services.jobs.clear();  // the held job is dropped unrun: its sender goes with it
@@ -318,7 +320,7 @@ TEST(ExportStart, AJobThatEndsWithoutItsMessageCountsAsFailed) {
 TEST(ExportStart, ClosingTheWindowLetsTheExportFinish) {
   ExportFixture f;
   f.app.export_open = true;
-  f.services.save_answer = f.out / "later.pdf";
+  f.services.save_answers.push_back(f.out / "later.pdf");
   choose_output_and_export(f.app, false);
   f.app.export_open = false;
   f.finish_export();

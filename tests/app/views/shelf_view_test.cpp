@@ -107,3 +107,38 @@ TEST(ShelfActions, SvgAssetsOpensTheLibraryAndLeavesTheOtherWindows) {
 
 }  // namespace
 }  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST(ShelfActions, PasteShotWithoutAnImageShowsTheHintInTheFrameLanguage) {
+  for (bool zh : {false, true}) {
+    test::AppFixture f;
+    const auto before = f.app.project;
+    run_shelf_action(f.app, ShelfAction::PasteShot, zh);
+    EXPECT_EQ(f.app.project, before);
+    ASSERT_TRUE(f.app.status);
+    EXPECT_EQ(f.app.status->first, zh ? "请先截图 (Win+Shift+S) 或复制一张图片"
+                                      : "Copy an image or take a screenshot (Win+Shift+S) first");
+  }
+}
+
+TEST(ShelfActions, PasteShotPlacesTheClipboardImage) {
+  test::AppFixture f;
+  f.services.image = ClipboardImage{2, 2, std::vector<std::uint8_t>(16, 200)};
+  run_shelf_action(f.app, ShelfAction::PasteShot, false);
+  // The first empty unlocked panel takes it.
+  EXPECT_TRUE(f.app.project.pages[0].elements[0].imageData);
+}
+
+TEST(ShelfActions, ImportPhotoAsksForPhotos) {
+  test::AppFixture f;
+  run_shelf_action(f.app, ShelfAction::ImportPhoto, false);
+  ASSERT_EQ(f.services.dialog_calls.size(), 1u);
+  EXPECT_EQ(f.services.dialog_calls[0].kind, test::FakeServices::DialogCall::Kind::Open);
+  ASSERT_FALSE(f.services.dialog_calls[0].filters.empty());
+  EXPECT_EQ(f.services.dialog_calls[0].filters[0].name, "Images");
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -254,3 +254,59 @@ TEST(RecentFiles, APickWithUnsavedChangesReplacesTheWaitingAction) {
 
 }  // namespace
 }  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+using DialogKind = test::FakeServices::DialogCall::Kind;
+
+TEST(TopBarActions, FileButtonsCallTheProjectCommands) {
+  {
+    test::AppFixture f;  // New without unsaved changes replaces the project at once
+    run_top_bar_action(f.app, TopBarAction::New);
+    EXPECT_EQ(f.app.project.title, "Untitled Comic");
+    EXPECT_FALSE(f.app.pending_action);
+  }
+  {
+    test::AppFixture f;  // Open asks for a file (cancelled here)
+    run_top_bar_action(f.app, TopBarAction::Open);
+    ASSERT_EQ(f.services.dialog_calls.size(), 1u);
+    EXPECT_EQ(f.services.dialog_calls[0].kind, DialogKind::Open);
+    EXPECT_EQ(f.app.project.title, "Test Comic");
+  }
+  {
+    test::AppFixture f;  // Open with unsaved changes waits for the prompt instead
+    f.app.dirty = true;
+    run_top_bar_action(f.app, TopBarAction::Open);
+    EXPECT_TRUE(f.services.dialog_calls.empty());
+    EXPECT_EQ(f.app.pending_action, PendingAction::open_dialog());
+  }
+  {
+    test::AppFixture f;  // Save without a path is a plain save that asks where
+    f.app.dirty = true;
+    const auto target = test::scratch_dir("top-bar-save") / "saved.vantrel";
+    f.services.save_answers.push_back(target);
+    run_top_bar_action(f.app, TopBarAction::Save);
+    ASSERT_EQ(f.services.dialog_calls.size(), 1u);
+    EXPECT_EQ(f.services.dialog_calls[0].kind, DialogKind::Save);
+    EXPECT_TRUE(std::filesystem::exists(target));
+    EXPECT_FALSE(f.app.dirty);
+    // With a path, the next plain save asks nothing.
+    f.app.dirty = true;
+    run_top_bar_action(f.app, TopBarAction::Save);
+    EXPECT_EQ(f.services.dialog_calls.size(), 1u);
+    EXPECT_FALSE(f.app.dirty);
+  }
+}
+
+TEST(RecentFiles, APickWithoutUnsavedChangesOpensThePath) {
+  test::AppFixture f;
+  open_recent_file(f.app, "/nonexistent/gone.vantrel");
+  // A recent path that no longer opens is passed on; the open reports it.
+  ASSERT_TRUE(f.app.status);
+  EXPECT_EQ(f.app.status->first.rfind("Open failed: ", 0), 0u) << f.app.status->first;
+  EXPECT_FALSE(f.app.pending_action);
+}
+
+}  // namespace
+}  // namespace vantrel
