@@ -8,6 +8,7 @@
 
 #include "app/commands/asset_insert.h"
 #include "app/commands/layout_commands.h"
+#include "app/commands/page_commands.h"
 #include "app/ui/e2e_probe.h"
 #include "app/ui/panels/panels.h"
 #include "app/ui/windows/windows.h"
@@ -141,11 +142,7 @@ void draw_windows(EditorApp& app, float scale) {
     dialog(template_chooser_title(app.chinese), &open, ImVec2(880 * scale, 560 * scale), true,
            [&] { choice = template_chooser_window(app, app.chinese); });
     if (!open) app.templates_open = false;
-    if (choice) {
-      if (choice->kind == TemplateChoice::Kind::Apply) apply_layout_keeping_photos(app, choice->template_id);
-      // "+ Page" arrives with the page commands.
-      app.templates_open = false;
-    }
+    if (choice) act_on_template_choice(app, *choice);
   }
   if (app.assets_open) {
     bool open = true;
