@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -341,8 +342,11 @@ Status run_window_shell(const StartOptions& options) {
     if (input.close_requested && !out.cancel_close) break;
     // The tour's close goes through the next frame's close guard.
     if (out.close) glfwSetWindowShouldClose(window, GLFW_TRUE);
+    // A close confirmed in the Unsaved Changes prompt, likewise.
+    bool app_close = std::exchange(app.close_window, false);
+    if (app_close) glfwSetWindowShouldClose(window, GLFW_TRUE);
 
-    repaint_now = out.repaint_now || out.close || delivered.has_value();
+    repaint_now = out.repaint_now || out.close || app_close || delivered.has_value();
     wait = kIdleWaitSeconds;
     if (out.repaint_after_seconds) wait = std::min(wait, *out.repaint_after_seconds);
     if (app.status && std::chrono::duration<double>(services.now() - app.status->second).count() < kStatusSeconds)

@@ -69,6 +69,7 @@ class EditorApp {
   bool gesture_undo_pushed = false;
   std::optional<PendingAction> pending_action;
   bool close_confirmed = false;
+  bool close_window = false;  // a command asks the window to close; the shell does it after the frame
   bool recovery_available = false;  // an undecided draft: never overwritten or deleted
 
   // ---- Selection and editing

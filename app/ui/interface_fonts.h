@@ -20,6 +20,13 @@ struct InterfaceFonts {
   ImFont* bold_medium = nullptr;  // synthetic bold 16
   ImFont* bangers = nullptr;   // Bangers 16
   ImFont* bebas = nullptr;     // Bebas 16
+  // The inspector's sizes: row labels, field-card labels, strong small labels, the title.
+  ImFont* label = nullptr;        // 12
+  ImFont* field_label = nullptr;  // 11
+  ImFont* bold_tiny = nullptr;    // synthetic bold 10.5
+  ImFont* bold_label = nullptr;   // synthetic bold 12
+  ImFont* bold_title = nullptr;   // synthetic bold 15.5
+  ImFont* mono = nullptr;         // the built-in monospace face at 11, for colour texts
   bool has_cjk = false;        // a Chinese face was merged in
 };
 

@@ -8,6 +8,7 @@
 
 #include "app/commands/asset_insert.h"
 #include "app/commands/layout_commands.h"
+#include "app/commands/page_commands.h"
 #include "app/ui/e2e_probe.h"
 #include "app/ui/panels/panels.h"
 #include "app/ui/windows/windows.h"
@@ -143,7 +144,7 @@ void draw_windows(EditorApp& app, float scale) {
     if (!open) app.templates_open = false;
     if (choice) {
       if (choice->kind == TemplateChoice::Kind::Apply) apply_layout_keeping_photos(app, choice->template_id);
-      // "+ Page" arrives with the page commands.
+      else add_page_from_template(app, choice->template_id);
       app.templates_open = false;
     }
   }

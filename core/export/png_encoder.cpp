@@ -17,7 +17,8 @@ constexpr int kPngCompressionLevel = 1;
 constexpr std::size_t kPngBufferSize = 1u << 20;
 
 struct PngWriteState {
-  OutputFile* file = nullptr;
+  OutputFile* file = nullptr;             // the bytes go to the file,
+  std::vector<std::uint8_t>* memory = nullptr;  // or here
   char message[512] = {};  // first failure; fixed storage because libpng leaves by longjmp
 };
 
@@ -38,8 +39,14 @@ void on_png_write(png_structp png, png_bytep data, png_size_t length) {
   bool failed = false;
   {
     // Scoped so that the error text is gone before png_error leaves by longjmp.
-    Status written = st->file->write_all(std::span<const std::uint8_t>(data, length));
-    if (!written) {
+    if (st->memory) {
+      try {
+        st->memory->insert(st->memory->end(), data, data + length);
+      } catch (const std::bad_alloc&) {
+        set_message(st, "Out of memory");
+        failed = true;
+      }
+    } else if (Status written = st->file->write_all(std::span<const std::uint8_t>(data, length)); !written) {
       set_message(st, written.error().c_str());
       failed = true;
     }
@@ -66,9 +73,7 @@ bool encode_rows(png_structp png, png_infop info, const PremultipliedPixels& pix
   return true;
 }
 
-}  // namespace
-
-Status write_png(const PremultipliedPixels& pixels, OutputFile& file) {
+Status encode_png_to(const PremultipliedPixels& pixels, PngWriteState& state) {
   if (pixels.width == 0 || pixels.height == 0 || pixels.data == nullptr) {
     return make_error("Invalid image dimensions");
   }
@@ -78,8 +83,6 @@ Status write_png(const PremultipliedPixels& pixels, OutputFile& file) {
   } catch (const std::bad_alloc&) {
     return make_error("Out of memory");
   }
-  PngWriteState state;
-  state.file = &file;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, on_png_error, on_png_warning);
   if (!png) return make_error("Cannot create PNG writer");
   png_infop info = png_create_info_struct(png);
@@ -92,6 +95,22 @@ Status write_png(const PremultipliedPixels& pixels, OutputFile& file) {
   png_destroy_write_struct(&png, &info);
   if (!ok) return make_error(state.message[0] ? state.message : "PNG encoding failed");
   return {};
+}
+
+}  // namespace
+
+Status write_png(const PremultipliedPixels& pixels, OutputFile& file) {
+  PngWriteState state;
+  state.file = &file;
+  return encode_png_to(pixels, state);
+}
+
+Result<std::vector<std::uint8_t>> encode_png(const PremultipliedPixels& pixels) {
+  std::vector<std::uint8_t> bytes;
+  PngWriteState state;
+  state.memory = &bytes;
+  if (Status st = encode_png_to(pixels, state); !st) return make_error(st.error());
+  return bytes;
 }
 
 }  // namespace vantrel

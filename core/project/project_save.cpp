@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -207,15 +208,18 @@ Status save_project(const ComicProject& project, const std::filesystem::path& ta
   entries.push_back({"Recovery/document.json", json.data(), json.size()});
   for (const auto& [name, bytes] : assets) entries.push_back({"Assets/" + name, bytes.data(), bytes.size()});
 
-  // 4-6. The temporary file beside the target.
-  std::filesystem::path folder = target.parent_path();
+  // 4-6. The temporary file beside the file really replaced (a link's target, so the link stays).
+  const std::filesystem::path destination = resolve_link_target(target);
+  const std::optional<FileIdentity> identity = file_identity(destination);
+  std::filesystem::path folder = destination.parent_path();
   if (!folder.empty()) {
     std::error_code ignored;  // a failure shows up when the temporary file cannot be created
     std::filesystem::create_directories(folder, ignored);
   }
-  const std::filesystem::path temp = temporary_save_path(target);
+  const std::filesystem::path temp = temporary_save_path(destination);
   int fd = -1;
   if (int rc = ops.create(temp, fd); rc != 0) return make_error("Failed to create temp save file: " + system_error_text(rc));
+  if (identity) apply_file_identity(fd, *identity);
 
   auto abandon = [&](Status failure, bool close_file) {
     if (close_file) ops.close(fd);
@@ -233,7 +237,7 @@ Status save_project(const ComicProject& project, const std::filesystem::path& ta
     return abandon(make_error("Failed to replace saved project atomically: " + system_error_text(rc)), false);
 
   // 9. The one step that touches the target.
-  if (int rc = ops.replace(temp, target); rc != 0)
+  if (int rc = ops.replace(temp, destination); rc != 0)
     return abandon(make_error("Failed to replace saved project atomically: " + system_error_text(rc)), false);
   // The rename is done; a failed folder sync cannot undo it, so it is not reported.
   ops.sync_folder(folder.empty() ? std::filesystem::path(".") : folder);

@@ -18,6 +18,18 @@ class FakeServices final : public AppServices {
   std::optional<ClipboardImage> image;
   std::optional<std::string> text;
 
+  // Scripted single-file dialogs: each call takes the next answer (none left
+  // or an empty answer: cancelled) and is logged.
+  struct DialogCall {
+    enum class Kind : std::uint8_t { Open, Save };
+    Kind kind = Kind::Open;
+    std::string title;
+    std::vector<DialogFilter> filters;
+    std::string suggested_name;
+  };
+  std::deque<std::optional<std::filesystem::path>> open_answers, save_answers;
+  std::vector<DialogCall> dialog_calls;
+
   void advance(std::chrono::milliseconds d) { clock += d; }
   // Runs the oldest held job; false when none waits.
   bool run_next_job() {
@@ -30,15 +42,18 @@ class FakeServices final : public AppServices {
 
   Instant now() override { return clock; }
   std::filesystem::path settings_dir() override { return settings_; }
-  std::optional<std::filesystem::path> pick_open_file(const std::string&, const std::vector<DialogFilter>&) override {
-    return std::nullopt;
+  std::optional<std::filesystem::path> pick_open_file(const std::string& title,
+                                                      const std::vector<DialogFilter>& filters) override {
+    dialog_calls.push_back({DialogCall::Kind::Open, title, filters, {}});
+    return next_answer(open_answers);
   }
   std::vector<std::filesystem::path> pick_open_files(const std::string&, const std::vector<DialogFilter>&) override {
     return {};
   }
-  std::optional<std::filesystem::path> pick_save_file(const std::string&, const std::vector<DialogFilter>&,
-                                                      const std::string&) override {
-    return std::nullopt;
+  std::optional<std::filesystem::path> pick_save_file(const std::string& title, const std::vector<DialogFilter>& filters,
+                                                      const std::string& suggested) override {
+    dialog_calls.push_back({DialogCall::Kind::Save, title, filters, suggested});
+    return next_answer(save_answers);
   }
   std::optional<ClipboardImage> clipboard_image() override { return image; }
   std::optional<std::string> clipboard_text() override { return text; }
@@ -53,6 +68,12 @@ class FakeServices final : public AppServices {
   }
 
  private:
+  static std::optional<std::filesystem::path> next_answer(std::deque<std::optional<std::filesystem::path>>& answers) {
+    if (answers.empty()) return std::nullopt;
+    auto answer = std::move(answers.front());
+    answers.pop_front();
+    return answer;
+  }
   std::filesystem::path settings_;
 };
 

@@ -1,7 +1,5 @@
 #include "app/ui/e2e_probe.h"
 
-#include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -9,13 +7,6 @@
 
 namespace vantrel::ui {
 namespace {
-
-std::string read_file(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 struct ProbeFixture : ::testing::Test {
   std::filesystem::path dir = test::scratch_dir("e2e-probe");
@@ -38,7 +29,7 @@ TEST_F(ProbeFixture, WritesSortedOneWordRecordsAndOnlyWhenChanged) {
   e2e_probe_value("page count", 3);
   e2e_probe_rect("save button", ImVec2(10, 20.25f), ImVec2(30, 40));
   e2e_probe_end_frame();
-  EXPECT_EQ(read_file(file), "rect save_button 10.0 20.2 30.0 40.0\nvalue page_count 3.0\n");
+  EXPECT_EQ(test::read_file(file), "rect save_button 10.0 20.2 30.0 40.0\nvalue page_count 3.0\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "probe.txt.tmp"));
 
   // The same records again: the file is left alone (a reader's copy stays valid).
@@ -53,7 +44,7 @@ TEST_F(ProbeFixture, WritesSortedOneWordRecordsAndOnlyWhenChanged) {
   e2e_probe_begin_frame();
   e2e_probe_value("page count", 3);
   e2e_probe_end_frame();
-  EXPECT_EQ(read_file(file), "value page_count 3.0\n");
+  EXPECT_EQ(test::read_file(file), "value page_count 3.0\n");
 }
 
 }  // namespace

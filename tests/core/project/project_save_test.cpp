@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 #include "model/document_json.h"
 #include "model/sample_project.h"
@@ -245,6 +247,74 @@ TEST(SaveProject, AFailureAtAnyStepLeavesTheOldFileByteForByte) {
       EXPECT_EQ(ops.removes, 1);
     }
   }
+}
+
+struct StatOf {
+  unsigned mode = 0, uid = 0, gid = 0;
+};
+StatOf stat_of(const fs::path& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return {static_cast<unsigned>(st.st_mode & 07777), static_cast<unsigned>(st.st_uid),
+          static_cast<unsigned>(st.st_gid)};
+}
+
+TEST(SaveProject, KeepsTheFilesPermissionsAndOwner) {
+  fs::path dir = test::scratch_dir("save-identity");
+  fs::path target = dir / "private.vantrel";
+  ASSERT_TRUE(save_project(test::two_page_project(), target));
+  ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(target.c_str(), 1234, 2345), 0);
+  }
+  ComicProject changed = test::two_page_project();
+  changed.title = "Changed";
+  ASSERT_TRUE(save_project(changed, target));
+  EXPECT_EQ(open_project(target)->project.title, "Changed");
+  const StatOf st = stat_of(target);
+  EXPECT_EQ(st.mode, 0600u);
+  if (root) {
+    EXPECT_EQ(st.uid, 1234u);
+    EXPECT_EQ(st.gid, 2345u);
+  }
+  // A new file takes the usual defaults (0666 less the umask).
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  ASSERT_TRUE(save_project(changed, dir / "new.vantrel"));
+  EXPECT_EQ(stat_of(dir / "new.vantrel").mode, 0666u & ~static_cast<unsigned>(mask));
+}
+
+TEST(SaveProject, ASymbolicLinkStaysAndItsTargetGetsTheNewContent) {
+  fs::path dir = test::scratch_dir("save-link");
+  fs::create_directories(dir / "real");
+  fs::create_directories(dir / "links");
+  const fs::path real = dir / "real" / "comic.vantrel";
+  ASSERT_TRUE(save_project(test::two_page_project(), real));
+  ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+  // A relative link, and an absolute link to that link (a chain).
+  fs::create_symlink("../real/comic.vantrel", dir / "links" / "relative.vantrel");
+  fs::create_symlink(dir / "links" / "relative.vantrel", dir / "links" / "chain.vantrel");
+  int round = 0;
+  for (const char* link : {"relative.vantrel", "chain.vantrel"}) {
+    SCOPED_TRACE(link);
+    ComicProject changed = test::two_page_project();
+    changed.title = "Round " + std::to_string(++round);
+    ASSERT_TRUE(save_project(changed, dir / "links" / link));
+    EXPECT_TRUE(fs::is_symlink(dir / "links" / "relative.vantrel"));
+    EXPECT_TRUE(fs::is_symlink(dir / "links" / "chain.vantrel"));
+    EXPECT_EQ(fs::read_symlink(dir / "links" / "relative.vantrel"), "../real/comic.vantrel");
+    EXPECT_EQ(open_project(real)->project.title, changed.title);
+    EXPECT_EQ(stat_of(real).mode, 0640u);
+    // The temporary file was made beside the real file and is gone; nothing new beside the links.
+    EXPECT_EQ(folder_listing(dir / "real"), std::vector<std::string>{"comic.vantrel"});
+    EXPECT_EQ(folder_listing(dir / "links"), (std::vector<std::string>{"chain.vantrel", "relative.vantrel"}));
+  }
+  // A link to a file that does not exist yet makes that file.
+  fs::create_symlink("later.vantrel", dir / "real" / "dangling.vantrel");
+  ASSERT_TRUE(save_project(test::two_page_project(), dir / "real" / "dangling.vantrel"));
+  EXPECT_TRUE(fs::is_symlink(dir / "real" / "dangling.vantrel"));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "real" / "later.vantrel")));
 }
 
 TEST(SaveProject, TemporaryNameBesideTheTarget) {
