@@ -46,6 +46,17 @@ void place_and_select(EditorApp& app, ComicElement element) {
   app.mark_changed();
 }
 
+bool accepts_photo(const ComicElement& e) {
+  return !e.isLocked &&
+         (e.kind == ElementKind::Panel || e.kind == ElementKind::Image || e.kind == ElementKind::Sticker);
+}
+
+ComicElement* first_empty_unlocked_panel(ComicPage& page) {
+  for (auto& e : page.elements)
+    if (e.kind == ElementKind::Panel && !e.isLocked && (!e.imageData || e.imageData->empty())) return &e;
+  return nullptr;
+}
+
 void make_copy_of(ComicElement& copy, double dx, double dy) {
   copy.id = Uuid::random_v4();
   copy.imageStoragePath.reset();
@@ -53,8 +64,20 @@ void make_copy_of(ComicElement& copy, double dx, double dy) {
   copy.frame.origin.y += dy;
 }
 
-std::string contrast_text_hex(const std::string& paper_hex) {
-  return color_is_light(parse_hex_color(paper_hex)) ? "#1F2328" : "#FFFFFF";
+ComicElement make_frameless_text(const ComicPage& page, std::string text, double font_size, CanvasSize size) {
+  ComicElement e = ComicElement::create(ElementKind::Caption, page_centre(page));
+  e.text = std::move(text);
+  e.fillHex = kClearHex;
+  e.strokeHex = kClearHex;
+  e.strokeWidth = 0.0;
+  e.fontSize = font_size;
+  e.frame.size = size;
+  ComicArtwork art = ComicArtwork::make_default();
+  art.textHex = color_is_light(parse_hex_color(page.backgroundHex)) ? "#1F2328" : "#FFFFFF";
+  art.shadow = false;
+  art.shape = BalloonShape::Box;
+  e.artwork = art;
+  return e;
 }
 
 // ---- Adding
@@ -116,19 +139,8 @@ void add_plain_text(EditorApp& app) {
   snapshot(app);
   ComicPage* page = app.current_page_ptr();
   if (!page) return;
-  ComicElement e = ComicElement::create(ElementKind::Caption, page_centre(*page));
-  e.text = app.chinese ? "输入无框纯文本..." : "Plain comic text...";
-  e.fillHex = kClearHex;
-  e.strokeHex = kClearHex;
-  e.strokeWidth = 0.0;
-  e.fontSize = kPlainTextFontSize;
-  e.frame.size = kPlainTextSize;
-  ComicArtwork art = ComicArtwork::make_default();
-  art.textHex = contrast_text_hex(page->backgroundHex);
-  art.shadow = false;
-  art.shape = BalloonShape::Box;
-  e.artwork = art;
-  place_and_select(app, std::move(e));
+  place_and_select(app, make_frameless_text(*page, app.chinese ? "输入无框纯文本..." : "Plain comic text...",
+                                            kPlainTextFontSize, kPlainTextSize));
 }
 
 // ---- Removing

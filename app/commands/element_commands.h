@@ -21,10 +21,16 @@ CanvasPoint page_centre(const ComicPage& page);
 // Appends the element on top of the current page, selects it alone and marks
 // the change. The current page must be valid.
 void place_and_select(EditorApp& app, ComicElement element);
+// True for an unlocked panel, image or sticker: what a photo may go into.
+bool accepts_photo(const ComicElement& e);
+// The first unlocked panel of the page without image bytes, in stacking order; null when none.
+ComicElement* first_empty_unlocked_panel(ComicPage& page);
 // A fresh id, no storage path and the origin moved: what a copy of an element gets.
 void make_copy_of(ComicElement& copy, double dx, double dy);
-// Text colour that reads on a paper: dark on light paper, white otherwise.
-std::string contrast_text_hex(const std::string& paper_hex);
+// A caption without fill or stroke, centred on the page and then resized with
+// its origin kept, whose text colour reads on the page's paper (dark on light
+// paper, white otherwise): "+ Text" and pasted text.
+ComicElement make_frameless_text(const ComicPage& page, std::string text, double font_size, CanvasSize size);
 
 // Ids are taken by value: callers pass `*app.selected`, which the commands change.
 

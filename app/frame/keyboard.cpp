@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/commands/clipboard_commands.h"
 #include "app/commands/element_commands.h"
 #include "app/commands/page_commands.h"
 #include "app/commands/project_commands.h"
@@ -111,8 +112,9 @@ void run_shortcuts(EditorApp& app, FrameInput& input) {
   if (consume_ctrl(input, Key::RightBracket) && app.selected) move_in_z_order(app, *app.selected, 1);
   if (consume_ctrl(input, Key::LeftBracket) && app.selected) move_in_z_order(app, *app.selected, -1);
   if (consume_ctrl(input, Key::C) && app.selected && app.current_page_ptr()) copy_element(app);
-  (void)consume_ctrl(input, Key::V, true);  // paste screenshot
-  (void)consume_ctrl(input, Key::V);        // paste
+  if (consume_ctrl(input, Key::V, true) && !paste_screenshot(app))
+    app.set_status(app.chinese ? "系统剪贴板中没有图片" : "No image found in Windows clipboard");
+  if (consume_ctrl(input, Key::V)) paste(app);
   if (consume_ctrl(input, Key::D) && app.selected) duplicate_element(app, *app.selected);
   if (delete_pressed(input)) delete_selected(app);
   nudge(app, input);

@@ -57,6 +57,7 @@ void on_png_write(png_structp png, png_bytep data, png_size_t length) {
 void on_png_flush(png_structp) {}
 
 // Kept free of C++ objects with destructors: libpng may leave it by longjmp.
+// Without a `row` buffer the pixels are straight RGBA rows written as they are.
 bool encode_rows(png_structp png, png_infop info, const PremultipliedPixels& pixels, std::uint8_t* row) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_IHDR(png, info, pixels.width, pixels.height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
@@ -66,20 +67,26 @@ bool encode_rows(png_structp png, png_infop info, const PremultipliedPixels& pix
   png_set_compression_buffer_size(png, kPngBufferSize);
   png_write_info(png, info);
   for (std::uint32_t y = 0; y < pixels.height; ++y) {
-    premultiplied_row_to_rgba_rounded(pixels.data + y * pixels.stride, pixels.width, row);
-    png_write_row(png, row);
+    const std::uint8_t* src = pixels.data + y * pixels.stride;
+    if (row) {
+      premultiplied_row_to_rgba_rounded(src, pixels.width, row);
+      png_write_row(png, row);
+    } else {
+      png_write_row(png, src);
+    }
   }
   png_write_end(png, info);
   return true;
 }
 
-Status encode_png_to(const PremultipliedPixels& pixels, PngWriteState& state) {
+// `straight`: the pixels are straight RGBA rows, written without conversion.
+Status encode_png_to(const PremultipliedPixels& pixels, PngWriteState& state, bool straight = false) {
   if (pixels.width == 0 || pixels.height == 0 || pixels.data == nullptr) {
     return make_error("Invalid image dimensions");
   }
   std::vector<std::uint8_t> row;
   try {
-    row.resize(static_cast<std::size_t>(pixels.width) * 4);
+    if (!straight) row.resize(static_cast<std::size_t>(pixels.width) * 4);
   } catch (const std::bad_alloc&) {
     return make_error("Out of memory");
   }
@@ -91,7 +98,7 @@ Status encode_png_to(const PremultipliedPixels& pixels, PngWriteState& state) {
     return make_error("Cannot create PNG writer");
   }
   png_set_write_fn(png, &state, on_png_write, on_png_flush);
-  const bool ok = encode_rows(png, info, pixels, row.data());
+  const bool ok = encode_rows(png, info, pixels, straight ? nullptr : row.data());
   png_destroy_write_struct(&png, &info);
   if (!ok) return make_error(state.message[0] ? state.message : "PNG encoding failed");
   return {};
@@ -110,6 +117,17 @@ Result<std::vector<std::uint8_t>> encode_png(const PremultipliedPixels& pixels) 
   PngWriteState state;
   state.memory = &bytes;
   if (Status st = encode_png_to(pixels, state); !st) return make_error(st.error());
+  return bytes;
+}
+
+Result<std::vector<std::uint8_t>> encode_png_rgba(std::span<const std::uint8_t> rgba, std::uint32_t width,
+                                                  std::uint32_t height) {
+  if (width == 0 || height == 0 || rgba.size() / 4 / width < height) return make_error("Invalid image dimensions");
+  std::vector<std::uint8_t> bytes;
+  PngWriteState state;
+  state.memory = &bytes;
+  const PremultipliedPixels rows{rgba.data(), width, height, static_cast<std::size_t>(width) * 4};
+  if (Status st = encode_png_to(rows, state, true); !st) return make_error(st.error());
   return bytes;
 }
 

@@ -7,35 +7,17 @@
 
 #include "app/frame/keyboard.h"
 #include "app/support/app_fixture.h"
+#include "app/support/undo_check.h"
 
 namespace vantrel {
 namespace {
 
 using test::AppFixture;
+using test::expect_one_undoable_step;
 using test::make_test_element;
 
 std::vector<ComicElement>& elements(AppFixture& f) { return f.app.project.pages[f.app.current_page].elements; }
 ElementId id_at(AppFixture& f, std::size_t i) { return elements(f)[i].id; }
-
-// Runs one command and checks the protocol around it: one undo step holding the
-// project as it was, the change marked, undo bringing the old project back and
-// redo the new one.
-void expect_one_undoable_step(AppFixture& f, const std::function<void()>& command) {
-  ComicProject before = f.app.project.clone();
-  std::size_t undo_depth = f.app.undo_stack.size();
-  std::uint64_t revision = f.app.revision;
-  command();
-  ASSERT_EQ(f.app.undo_stack.size(), undo_depth + 1);
-  EXPECT_EQ(f.app.undo_stack.back(), before);
-  EXPECT_TRUE(f.app.dirty);
-  EXPECT_GT(f.app.revision, revision);
-  EXPECT_NE(f.app.project, before);
-  ComicProject after = f.app.project.clone();
-  f.app.undo();
-  EXPECT_EQ(f.app.project, before);
-  f.app.redo();
-  EXPECT_EQ(f.app.project, after);
-}
 
 TEST(AddCommands, AppendOnTopSelectedAloneWithOneUndoStep) {
   struct Case {

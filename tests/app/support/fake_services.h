@@ -17,6 +17,8 @@ class FakeServices final : public AppServices {
   bool refuse_threads = false;
   std::optional<ClipboardImage> image;
   std::optional<std::string> text;
+  // The answer of every several-files dialog (empty: cancelled); logged as Open.
+  std::vector<std::filesystem::path> open_files_answer;
 
   // Scripted single-file dialogs: each call takes the next answer (none left
   // or an empty answer: cancelled) and is logged.
@@ -47,8 +49,10 @@ class FakeServices final : public AppServices {
     dialog_calls.push_back({DialogCall::Kind::Open, title, filters, {}});
     return next_answer(open_answers);
   }
-  std::vector<std::filesystem::path> pick_open_files(const std::string&, const std::vector<DialogFilter>&) override {
-    return {};
+  std::vector<std::filesystem::path> pick_open_files(const std::string& title,
+                                                     const std::vector<DialogFilter>& filters) override {
+    dialog_calls.push_back({DialogCall::Kind::Open, title, filters, {}});
+    return open_files_answer;
   }
   std::optional<std::filesystem::path> pick_save_file(const std::string& title, const std::vector<DialogFilter>& filters,
                                                       const std::string& suggested) override {

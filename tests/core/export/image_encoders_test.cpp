@@ -50,6 +50,25 @@ TEST(PngEncoder, WriteFailureIsReported) {
   EXPECT_EQ(st.error(), "Bad file descriptor");
 }
 
+TEST(PngEncoder, InMemoryStraightRgbaReadsBackExactly) {
+  const std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 64, 0, 0, 128, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  auto png = encode_png_rgba(rgba, 3, 2);
+  ASSERT_TRUE(png.ok()) << png.error();
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_memory(&image, png->data(), png->size()));
+  EXPECT_EQ(image.width, 3u);
+  EXPECT_EQ(image.height, 2u);
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<std::uint8_t> out(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, out.data(), 0, nullptr));
+  EXPECT_EQ(out, rgba);  // straight alpha is written as it is
+
+  EXPECT_FALSE(encode_png_rgba(rgba, 3, 3).ok());  // short buffer
+  EXPECT_FALSE(encode_png_rgba(rgba, 0, 2).ok());
+  EXPECT_FALSE(encode_png_rgba({}, 0xFFFFFFFFu, 0xFFFFFFFFu).ok());  // no overflow in the size check
+}
+
 TEST(JpegEncoder, BaselineJpegOfTheRightSize) {
   const std::uint32_t w = 40, h = 24;
   std::vector<std::uint8_t> rgb(w * h * 3);
