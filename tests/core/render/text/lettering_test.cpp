@@ -7,6 +7,7 @@
 
 #include <thread>
 
+#include "model/sample_project.h"
 #include "render/text/font_set.h"
 #include "render/text/text_block.h"
 
@@ -316,6 +317,67 @@ TEST(Lettering, TwoThreadsWithOneFontSetPaintTheSamePixels) {
   tb.join();
   EXPECT_EQ(a, alone);
   EXPECT_EQ(b, alone);
+}
+
+// FNV-1a over the pixel rows (premultiplied words, stride padding left out).
+std::uint64_t pixel_checksum(const Pixmap& pm) {
+  pm.flush();
+  std::uint64_t h = 1469598103934665603ull;
+  for (int y = 0; y < pm.height(); ++y) {
+    const std::uint8_t* row = pm.data() + static_cast<std::size_t>(y) * pm.stride();
+    for (int i = 0; i < pm.width() * 4; ++i) h = (h ^ row[i]) * 1099511628211ull;
+  }
+  return h;
+}
+
+// A lettering with depth, outline, shadow, gradient and semi-transparent paints,
+// turned and bent, so every paint overlaps another at partial coverage.
+ComicElement layered_lettering() {
+  ComicElement e = lettering("KRAKA-BOOM!", 260, 90);
+  e.frame.origin = {30, 40};
+  e.fillHex = "#FFE064";
+  e.strokeHex = "#7A1FA2";
+  e.strokeWidth = 2.6;
+  e.opacity = 0.62;
+  e.letteringDepth = 7.5;
+  e.letteringWarp = 0.3;
+  e.glyphTiltDegrees = 4;
+  e.letteringShear = 0.15;
+  e.rotationDegrees = 9;
+  e.artwork = ComicArtwork{};
+  e.artwork->shadow = true;
+  e.artwork->gradientEndHex = "#FF6B57";
+  return e;
+}
+
+// Checksums of renders made before lettering was painted in pieces and before its
+// layers shared masks: those changes must leave these pixels exactly as they were.
+TEST(Lettering, PixelsMatchTheReferenceRenders) {
+  const ComicPage page = build_sample_page();
+  struct Case { std::uint32_t dpi; std::uint64_t sample_page; std::uint64_t layered; };
+  const Case cases[] = {{72, 5943842918010633980ull, 4866038073728852366ull},
+                        {96, 8736937939191701678ull, 6272004674990744171ull},
+                        {150, 7032192760231350732ull, 4579999022917979882ull},
+                        {300, 6399689471281775115ull, 8816756079038925224ull}};
+  for (const Case& c : cases) {
+    const double g = c.dpi / 72.0;
+    auto made = Pixmap::create(static_cast<int>(page.width * g), static_cast<int>(page.height * g));
+    ASSERT_TRUE(made.ok());
+    Pixmap pm = std::move(made).value();
+    pm.fill_premul({255, 253, 249, 255});
+    for (const ComicElement& e : page.elements)
+      if (e.kind == ElementKind::Lettering)
+        render_lettering(pm, e, pick_font(fonts(), e.fontName.value_or(""), e.text), fonts().cjk_fallbacks,
+                         Transform::scale(g));
+    EXPECT_EQ(pixel_checksum(pm), c.sample_page) << c.dpi << " DPI, sample page";
+
+    auto layered = Pixmap::create(static_cast<int>(340 * g), static_cast<int>(190 * g));
+    ASSERT_TRUE(layered.ok());
+    Pixmap lm = std::move(layered).value();
+    const ComicElement e = layered_lettering();
+    render_lettering(lm, e, pick_font(fonts(), "", e.text), fonts().cjk_fallbacks, Transform::scale(g));
+    EXPECT_EQ(pixel_checksum(lm), c.layered) << c.dpi << " DPI, layered";
+  }
 }
 
 }  // namespace
