@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "model/sample_project.h"
+#include "render/paint/canvas.h"
 #include "render/text/font_set.h"
 #include "render/text/text_block.h"
 
@@ -378,6 +379,57 @@ TEST(Lettering, PixelsMatchTheReferenceRenders) {
     render_lettering(lm, e, pick_font(fonts(), "", e.text), fonts().cjk_fallbacks, Transform::scale(g));
     EXPECT_EQ(pixel_checksum(lm), c.layered) << c.dpi << " DPI, layered";
   }
+}
+
+// A long lettering (hundreds of glyphs on a few lines) is painted a run of glyphs
+// at a time: it looks as the plan's paints done on the one shape would, with the
+// semi-transparent layers laid once where neighbouring glyphs' strokes overlap.
+TEST(Lettering, LongTextLooksAsOnePaintOfTheShape) {
+  std::string text;
+  for (int line = 0; line < 6; ++line) text += "KRAK-A-BOOM! WHAM POW SPLAT ZAP BIFF THWACK\n";
+  ComicElement e = layered_lettering();
+  e.text = text;
+  e.frame = {{10, 10}, {420, 160}};
+  const Transform page = Transform::scale(1.5);
+  auto made = Pixmap::create(680, 300);
+  auto made_ref = Pixmap::create(680, 300);
+  ASSERT_TRUE(made.ok() && made_ref.ok());
+  Pixmap pm = std::move(made).value(), ref = std::move(made_ref).value();
+  const FontFace& face = pick_font(fonts(), "", e.text);
+  render_lettering(pm, e, face, fonts().cjk_fallbacks, page);
+
+  const auto p = plan_lettering(e, face, fonts().cjk_fallbacks, page);
+  ASSERT_TRUE(p);
+  ASSERT_GT(p->shape.command_count(), 3000u);  // far beyond one run
+  {
+    Canvas canvas(ref);
+    for (const LetteringPaint& paint : p->paints) {
+      canvas.set_transform(Transform::translate(paint.offset.x, paint.offset.y).then(p->transform));
+      StrokeParams stroke;
+      stroke.width = paint.stroke_width;
+      if (paint.kind == LetteringPaint::Kind::ExtrusionEdge || paint.kind == LetteringPaint::Kind::Outline)
+        canvas.stroke(p->shape, paint.color, stroke);
+      else if (paint.gradient)
+        canvas.fill(p->shape, *paint.gradient);
+      else
+        canvas.fill(p->shape, paint.color);
+    }
+  }
+  pm.flush();
+  ref.flush();
+  int differ = 0, painted = 0, worst = 0;
+  for (int y = 0; y < pm.height(); ++y)
+    for (int x = 0; x < pm.width(); ++x) {
+      const Rgba8 a = pm.read_premul(x, y), b = ref.read_premul(x, y);
+      const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+      painted += b.a != 0;
+      differ += d > 2;
+      worst = std::max(worst, d);
+    }
+  EXPECT_GT(painted, 20000);
+  // A counter filled on its own, or a layer laid twice, would change thousands.
+  EXPECT_LT(differ, painted / 200);
+  EXPECT_LE(worst, 48);
 }
 
 }  // namespace
