@@ -7,10 +7,12 @@
 
 #include <thread>
 
+#include "model/document_json.h"
 #include "model/sample_project.h"
 #include "render/paint/canvas.h"
 #include "render/text/font_set.h"
 #include "render/text/text_block.h"
+#include "support/test_support.h"
 
 namespace vantrel {
 namespace {
@@ -355,6 +357,13 @@ ComicElement layered_lettering() {
 // layers shared masks: those changes must leave these pixels exactly as they were.
 TEST(Lettering, PixelsMatchTheReferenceRenders) {
   const ComicPage page = build_sample_page();
+  {
+    // Seeds for the page-render fuzzer: the sample page, and a page of the layered lettering.
+    ComicProject project = create_sample_project();
+    test::save_corpus("render_page", "sample-page", write_document_json(project));
+    project.pages.front().elements = {layered_lettering()};
+    test::save_corpus("render_page", "layered-lettering", write_document_json(project));
+  }
   struct Case { std::uint32_t dpi; std::uint64_t sample_page; std::uint64_t layered; };
   const Case cases[] = {{72, 5943842918010633980ull, 4866038073728852366ull},
                         {96, 8736937939191701678ull, 6272004674990744171ull},
