@@ -37,6 +37,11 @@ std::vector<FontCandidate> interface_cjk_candidates();
 // Candidate files for the interface's symbol face (arrows and the like).
 std::vector<FontCandidate> interface_symbol_candidates();
 
+// ---- Unicode character classes -------------------------------------------
+// True for a letter or a number in the Unicode sense (letters of every
+// script, decimal digits, letter numbers such as Roman numerals, other numbers).
+bool is_unicode_alphanumeric(char32_t c);
+
 }  // namespace vantrel::platform
 
 // ---- Interface services (vantrel_platform_ui) ------------------------------

@@ -9,6 +9,17 @@
 
 namespace vantrel::platform {
 
+bool is_unicode_alphanumeric(char32_t c) {
+  auto ch = static_cast<gunichar>(c);
+  if (g_unichar_isalpha(ch)) return true;
+  switch (g_unichar_type(ch)) {
+    case G_UNICODE_DECIMAL_NUMBER:
+    case G_UNICODE_LETTER_NUMBER:
+    case G_UNICODE_OTHER_NUMBER: return true;
+    default: return false;
+  }
+}
+
 std::filesystem::path settings_folder() {
   const gchar* base = g_get_user_config_dir();
   if (!base || !*base) return {};

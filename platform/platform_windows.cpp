@@ -6,6 +6,22 @@
 
 namespace vantrel::platform {
 
+bool is_unicode_alphanumeric(char32_t c) {
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+  wchar_t units[2];
+  int n = 1;
+  if (c >= 0x10000) {
+    units[0] = static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
+    units[1] = static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    n = 2;
+  } else {
+    units[0] = static_cast<wchar_t>(c);
+  }
+  WORD types[2] = {0, 0};
+  if (!GetStringTypeW(CT_CTYPE1, units, n, types)) return false;
+  return (types[0] & (C1_ALPHA | C1_DIGIT)) != 0;
+}
+
 std::filesystem::path settings_folder() {
   PWSTR raw = nullptr;
   std::filesystem::path result;

@@ -10,7 +10,7 @@ PACKAGES=(
   libpng-dev libturbojpeg0-dev libjpeg-dev libwebp-dev libzip-dev zlib1g-dev uuid-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth xdotool xclip libx11-6
   libvips-tools qpdf poppler-utils zip unzip python3
 )
 

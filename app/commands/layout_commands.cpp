@@ -1,5 +1,7 @@
 #include "app/commands/layout_commands.h"
 
+#include "app/commands/page_commands.h"
+
 namespace vantrel {
 
 std::vector<ComicElement> collect_photo_panels(const std::vector<ComicElement>& elements) {
@@ -64,10 +66,7 @@ void apply_layout_keeping_photos(EditorApp& app, std::uint8_t template_id) {
   ComicPage fresh = bridge::template_page(template_id, app.current_page + 1);
   std::size_t kept = 0;
   if (ComicPage* old_page = app.current_page_ptr()) *old_page = layout_keeping_photos(*old_page, std::move(fresh), kept);
-  app.selected.reset();
-  app.selected_ids.clear();
-  app.edit_corners = false;
-  app.inline_edit.reset();
+  clear_selection_and_editing(app);
   app.photo_textures.clear();
   app.vector_textures.clear();
   app.background_textures.clear();

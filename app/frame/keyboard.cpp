@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include "app/commands/clipboard_commands.h"
+#include "app/commands/element_commands.h"
+#include "app/commands/page_commands.h"
+#include "app/commands/project_commands.h"
+
 namespace vantrel {
 
 namespace {
@@ -11,14 +16,6 @@ constexpr float kMinZoom = 0.25f;
 constexpr float kMaxZoom = 2.5f;
 constexpr double kNudge = 1.0;
 constexpr double kShiftNudge = 10.0;
-
-void change_page(EditorApp& app, std::size_t page) {
-  app.current_page = page;
-  app.selected.reset();
-  app.selected_ids.clear();
-  app.edit_corners = false;
-  app.inline_edit.reset();
-}
 
 void copy_element(EditorApp& app) {
   app.element_clipboard.reset();
@@ -102,25 +99,24 @@ bool handle_escape(EditorApp& app) {
 void run_shortcuts(EditorApp& app, FrameInput& input) {
   if (consume_ctrl(input, Key::Z)) app.undo();
   if (consume_ctrl(input, Key::Y)) app.redo();
-  // Rows whose commands belong to the project, element and clipboard commands
-  // consume their keys here; those commands are wired in as they are built.
-  (void)consume_ctrl(input, Key::O);
-  (void)consume_ctrl(input, Key::S, true);  // save as, before the plain form
-  (void)consume_ctrl(input, Key::S);        // save
+  if (consume_ctrl(input, Key::O)) open_project_dialog(app);
+  if (consume_ctrl(input, Key::S, true)) (void)save_current_project(app, true);  // before the plain form
+  if (consume_ctrl(input, Key::S)) (void)save_current_project(app, false);
   if (consume_ctrl(input, Key::E)) app.export_open = true;
   if (consume_ctrl(input, Key::Num0)) app.fit_requested = true;
   if (zoom_in_pressed(input)) app.zoom = stepped_zoom(app.zoom, kZoomStep);
   if (consume_ctrl(input, Key::Minus)) app.zoom = stepped_zoom(app.zoom, -kZoomStep);
-  if (pressed(input, Key::PageUp) && app.current_page > 0) change_page(app, app.current_page - 1);
-  if (pressed(input, Key::PageDown) && app.current_page + 1 < app.project.pages.size())
-    change_page(app, app.current_page + 1);
-  (void)consume_ctrl(input, Key::C, true);      // centre horizontally
-  (void)consume_ctrl(input, Key::RightBracket);  // forward in the stack
-  (void)consume_ctrl(input, Key::LeftBracket);   // backward in the stack
+  if (pressed(input, Key::PageUp)) go_to_previous_page(app);
+  if (pressed(input, Key::PageDown)) go_to_next_page(app);
+  if (consume_ctrl(input, Key::C, true) && app.selected) center_horizontally(app, *app.selected);
+  if (consume_ctrl(input, Key::RightBracket) && app.selected) move_in_z_order(app, *app.selected, 1);
+  if (consume_ctrl(input, Key::LeftBracket) && app.selected) move_in_z_order(app, *app.selected, -1);
   if (consume_ctrl(input, Key::C) && app.selected && app.current_page_ptr()) copy_element(app);
-  (void)consume_ctrl(input, Key::V, true);  // paste screenshot
-  (void)consume_ctrl(input, Key::V);        // paste
-  (void)consume_ctrl(input, Key::D);        // duplicate
+  if (consume_ctrl(input, Key::V, true) && !paste_screenshot(app))
+    app.set_status(app.chinese ? "系统剪贴板中没有图片" : "No image found in Windows clipboard");
+  if (consume_ctrl(input, Key::V)) paste(app);
+  if (consume_ctrl(input, Key::D) && app.selected) duplicate_element(app, *app.selected);
+  if (delete_pressed(input)) delete_selected(app);
   nudge(app, input);
 }
 

@@ -12,9 +12,13 @@
 #include <atomic>
 #include <cerrno>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "platform/platform.h"
+#ifndef _WIN32
+#include "project/save_file_ops.h"
+#endif
 
 namespace vantrel {
 
@@ -40,10 +44,11 @@ void delete_recovery_file_in(const fs::path& settings_dir) {
   fs::remove(recovery_file_path(settings_dir), ec);
 }
 
-bool write_file_replacing(const fs::path& target, std::string_view bytes) {
+bool write_file_replacing(const fs::path& link_or_file, std::string_view bytes) {
   static std::atomic<unsigned> counter{0};
-  fs::path temp = target;
 #ifdef _WIN32
+  const fs::path& target = link_or_file;
+  fs::path temp = target;
   temp += ".tmp-" + std::to_string(::_getpid()) + "-" + std::to_string(counter.fetch_add(1));
   bool ok = false;
   {
@@ -53,9 +58,15 @@ bool write_file_replacing(const fs::path& target, std::string_view bytes) {
     ok = static_cast<bool>(out);
   }
 #else
+  // The file keeps its identity: a link stays a link to the new content, and the permissions and
+  // owner of the old file carry over.
+  const fs::path target = resolve_link_target(link_or_file);
+  const std::optional<FileIdentity> identity = file_identity(target);
+  fs::path temp = target;
   temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
+  if (identity) apply_file_identity(fd, *identity);
   bool ok = true;
   std::size_t done = 0;
   while (ok && done < bytes.size()) {

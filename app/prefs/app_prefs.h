@@ -76,6 +76,8 @@ void delete_recovery_file_in(const std::filesystem::path& settings_dir);
 
 // Writes `bytes` to `target` through a temporary file in the same folder,
 // flushed before the rename. False on any failure (the target is then untouched).
+// A symbolic link is followed (the temporary file goes beside its target and the
+// link stays); the old file's permission bits and owner carry over where allowed.
 bool write_file_replacing(const std::filesystem::path& target, std::string_view bytes);
 
 }  // namespace vantrel

@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include <backends/imgui_impl_glfw.h>
@@ -21,6 +23,8 @@
 #include "app/frame/frame_update.h"
 #include "app/jobs/background_jobs.h"
 #include "app/services/platform_services.h"
+#include "app/ui/e2e_probe.h"
+#include "app/ui/gl_texture.h"
 #include "app/ui/interface_fonts.h"
 #include "app/ui/main_window.h"
 #include "app/ui/panels/panels.h"
@@ -252,6 +256,9 @@ Status run_window_shell(const StartOptions& options) {
   io.SetClipboardTextFn = clipboard_set;
   ui::install_interface_fonts(io, scale);
 
+  // End-to-end runs name a file for the widgets' places (off otherwise).
+  if (const char* probe = std::getenv("VANTREL_E2E_PROBE"); probe && *probe) ui::e2e_probe_enable(probe);
+
   PlatformServices services;
   {  // the application and its textures go before the context does
   EditorApp app = EditorApp::create(services, options.tour_dir, options.start_path);
@@ -305,8 +312,10 @@ Status run_window_shell(const StartOptions& options) {
       }
     }
     ImGui::NewFrame();
+    ui::e2e_probe_begin_frame();
     ui::draw_main_window(app, frame_chinese, layout, scale);
     ImGui::Render();
+    ui::e2e_probe_end_frame();
     frame_ms.push_back(thread_cpu_ms() - t0);
 
     if (out.title) glfwSetWindowTitle(window, out.title->c_str());
@@ -319,14 +328,18 @@ Status run_window_shell(const StartOptions& options) {
     glClearColor(bg.x, bg.y, bg.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ui::delete_released_textures();  // only now are the frame's draw lists done with them
     if (out.take_screenshot) delivered = read_back_buffer(window);  // before the swap; delivered next frame
     glfwSwapBuffers(window);
 
     if (input.close_requested && !out.cancel_close) break;
     // The tour's close goes through the next frame's close guard.
     if (out.close) glfwSetWindowShouldClose(window, GLFW_TRUE);
+    // A close confirmed in the Unsaved Changes prompt, likewise.
+    bool app_close = std::exchange(app.close_window, false);
+    if (app_close) glfwSetWindowShouldClose(window, GLFW_TRUE);
 
-    repaint_now = out.repaint_now || out.close || delivered.has_value();
+    repaint_now = out.repaint_now || out.close || app_close || delivered.has_value();
     wait = kIdleWaitSeconds;
     if (out.repaint_after_seconds) wait = std::min(wait, *out.repaint_after_seconds);
     if (app.status && std::chrono::duration<double>(services.now() - app.status->second).count() < kStatusSeconds)
@@ -340,6 +353,7 @@ Status run_window_shell(const StartOptions& options) {
   settle_autosave_at_exit(app, std::chrono::seconds(3));
   ui::release_canvas_picture();
   }
+  ui::delete_released_textures();
   g_input = nullptr;
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplGlfw_Shutdown();

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "model/enums.h"
-#include "model/ids.h"
+#include "model/records.h"
 
 namespace vantrel {
 
@@ -21,17 +21,7 @@ struct CopiedStyle {
   std::optional<double> lineHeightMultiplier;
   std::optional<FillPattern> fillPattern;
   std::optional<StrokeStyle> strokeStyle;
-  // The artwork's look, when the source had an artwork.
-  struct Artwork {
-    BalloonShape shape = BalloonShape::Oval;
-    std::string textHex;
-    std::optional<std::string> gradientEndHex;
-    bool shadow = false;
-    std::optional<Uuid> nextBalloonId;
-    double bridgeBend = 0.0;
-    bool operator==(const Artwork&) const = default;
-  };
-  std::optional<Artwork> artwork;
+  std::optional<ComicArtwork> artwork;  // the whole record, when the source had one
   bool operator==(const CopiedStyle&) const = default;
 };
 

@@ -16,6 +16,7 @@
 
 #include "app/bridge/core_bridge.h"
 #include "app/jobs/job_channel.h"
+#include "app/library/template_miniatures.h"
 #include "app/prefs/app_prefs.h"
 #include "app/services/app_services.h"
 #include "app/state/canvas_drag.h"
@@ -69,6 +70,7 @@ class EditorApp {
   bool gesture_undo_pushed = false;
   std::optional<PendingAction> pending_action;
   bool close_confirmed = false;
+  bool close_window = false;  // a command asks the window to close; the shell does it after the frame
   bool recovery_available = false;  // an undecided draft: never overwritten or deleted
 
   // ---- Selection and editing
@@ -124,9 +126,10 @@ class EditorApp {
   AppPrefs prefs;
   std::filesystem::path settings_dir;
   std::map<ElementId, PhotoTexture> photo_textures;
-  std::map<ElementId, TextureHandle> vector_textures;
-  std::map<PageId, TextureHandle> background_textures;
+  std::map<ElementId, FingerprintedTexture> vector_textures;
+  std::map<PageId, FingerprintedTexture> background_textures;
   std::map<std::string, TextureHandle> asset_textures;
+  TemplateMiniatureCache template_textures;  // the chooser's page miniatures, kept for the run
   std::map<PageId, TextureHandle> thumbnail_textures;
 
   // ---- Screenshot tour

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <string>
+#include <vector>
+
+#include "model/ids.h"
 
 namespace vantrel {
 
@@ -19,10 +22,27 @@ class Texture {
 
 using TextureHandle = std::shared_ptr<Texture>;
 
-// A photo texture of an element with the key it was made for.
+struct RgbaBitmap;
+// Makes a texture of a straight-alpha bitmap (the window's OpenGL upload; tests pass a fake);
+// null when it cannot.
+using TextureMaker = std::function<TextureHandle(const RgbaBitmap&)>;
+
+// A photo texture of an element with what it was made from. A null texture records
+// bytes that did not decode, so they are not decoded again until something changes.
 struct PhotoTexture {
+  ElementId source_id;
+  std::uint64_t source_len = 0;   // number of image bytes
+  std::uint64_t fingerprint = 0;  // of the photo adjustment key
   TextureHandle texture;
-  std::string key;
+  // The bytes' buffer (watched, not kept alive): other bytes of the same length make a new texture.
+  std::weak_ptr<const std::vector<std::uint8_t>> source;
+};
+
+// A picture or page background texture with the fingerprint it was made for; a null
+// texture records a render that failed for that fingerprint.
+struct FingerprintedTexture {
+  std::uint64_t fingerprint = 0;
+  TextureHandle texture;
 };
 
 }  // namespace vantrel

@@ -163,6 +163,7 @@ void install_interface_fonts(ImGuiIO& io, float scale) {
   g_fonts.body = family(kRegular, 14.5f, 0);  // first added: the default font
   g_fonts.tiny = family(kRegular, 10.5f, 0);
   g_fonts.small = family(kRegular, 11.5f, 0);
+  g_fonts.note = family(kRegular, 12.5f, 0);
   g_fonts.medium = family(kRegular, 16.0f, 0);
   g_fonts.large = family(kRegular, 20.0f, 0);
   g_fonts.bold = family(kRegular, 14.5f, bold);
@@ -170,6 +171,16 @@ void install_interface_fonts(ImGuiIO& io, float scale) {
   g_fonts.bold_medium = family(kRegular, 16.0f, bold);
   g_fonts.bangers = family("fonts/Bangers-Regular.ttf", 16.0f, 0);
   g_fonts.bebas = family("fonts/BebasNeue-Regular.ttf", 16.0f, 0);
+  g_fonts.label = family(kRegular, 12.0f, 0);
+  g_fonts.field_label = family(kRegular, 11.0f, 0);
+  g_fonts.bold_tiny = family(kRegular, 10.5f, bold);
+  g_fonts.bold_label = family(kRegular, 12.0f, bold);
+  g_fonts.bold_title = family(kRegular, 15.5f, bold);
+  {
+    ImFontConfig config;
+    config.SizePixels = 11.0f * scale;
+    g_fonts.mono = io.Fonts->AddFontDefault(&config);
+  }
   io.Fonts->Build();
   io.FontDefault = g_fonts.body;
 }

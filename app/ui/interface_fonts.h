@@ -13,6 +13,7 @@ struct InterfaceFonts {
   ImFont* body = nullptr;      // RedHatText 14.5 (the default font)
   ImFont* tiny = nullptr;      // 10.5
   ImFont* small = nullptr;     // 11.5, secondary labels
+  ImFont* note = nullptr;      // 12.5, descriptions under headings
   ImFont* medium = nullptr;    // 16
   ImFont* large = nullptr;     // 20
   ImFont* bold = nullptr;      // synthetic bold 14.5
@@ -20,6 +21,13 @@ struct InterfaceFonts {
   ImFont* bold_medium = nullptr;  // synthetic bold 16
   ImFont* bangers = nullptr;   // Bangers 16
   ImFont* bebas = nullptr;     // Bebas 16
+  // The inspector's sizes: row labels, field-card labels, strong small labels, the title.
+  ImFont* label = nullptr;        // 12
+  ImFont* field_label = nullptr;  // 11
+  ImFont* bold_tiny = nullptr;    // synthetic bold 10.5
+  ImFont* bold_label = nullptr;   // synthetic bold 12
+  ImFont* bold_title = nullptr;   // synthetic bold 15.5
+  ImFont* mono = nullptr;         // the built-in monospace face at 11, for colour texts
   bool has_cjk = false;        // a Chinese face was merged in
 };
 

@@ -8,6 +8,8 @@
 
 #include "app/commands/asset_insert.h"
 #include "app/commands/layout_commands.h"
+#include "app/commands/page_commands.h"
+#include "app/ui/e2e_probe.h"
 #include "app/ui/panels/panels.h"
 #include "app/ui/windows/windows.h"
 
@@ -61,6 +63,23 @@ float splitter(const char* id, float x, float top, float bottom) {
 
 PanelRegion region_of(const PanelPlacement::Rect& r) { return {ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1)}; }
 
+// Where the panels are and the state a driving script waits on (end-to-end runs only).
+void probe_state(const EditorApp& app, const PanelPlacement& at) {
+  if (!e2e_probe_enabled()) return;
+  auto rect = [](const char* name, const PanelPlacement::Rect& r) {
+    e2e_probe_rect(name, ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1));
+  };
+  rect("panel_pages", at.pages);
+  rect("panel_canvas", at.canvas);
+  rect("panel_inspector", at.inspector);
+  rect("panel_status_bar", at.status_bar);
+  e2e_probe_value("page_count", static_cast<double>(app.project.pages.size()));
+  e2e_probe_value("current_page", static_cast<double>(app.current_page));
+  e2e_probe_value("dirty", app.dirty ? 1.0 : 0.0);
+  e2e_probe_value("prompt_open", app.pending_action ? 1.0 : 0.0);
+  e2e_probe_value("undo_depth", static_cast<double>(app.undo_stack.size()));
+}
+
 void draw_panels(EditorApp& app, bool lang, MainWindowLayout& layout, float scale) {
   const ImGuiViewport* vp = ImGui::GetMainViewport();
   layout.pages_width = std::clamp(layout.pages_width, kPagesMin, kPagesMax);
@@ -68,6 +87,7 @@ void draw_panels(EditorApp& app, bool lang, MainWindowLayout& layout, float scal
   PanelPlacement at = place_panels(vp->WorkPos.x, vp->WorkPos.y, vp->WorkSize.x, vp->WorkSize.y,
                                    app.recovery_available, app.show_shelf, layout, scale);
 
+  probe_state(app, at);
   PanelRegion top = region_of(at.top_bar);
   panel("##top_bar", top, [&] {
     layout.top_bar_narrow = top_bar_is_narrow(ImGui::GetContentRegionAvail().x, scale);
@@ -104,7 +124,9 @@ void dialog(const char* title, bool* open, ImVec2 first_size, bool resizable, Bo
   if (resizable) {
     ImGui::SetNextWindowSize(first_size, ImGuiCond_FirstUseEver);
   } else {
-    flags |= ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoResize;
+    // Sized to its content, it never needs a scrollbar; ImGui floors the fitted size, so with a
+    // title bar of fractional height (14.5-point font) it would show one for half a pixel.
+    flags |= ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoScrollbar;
     // A window sized by its content is still wide enough for its whole title.
     const ImGuiStyle& style = ImGui::GetStyle();
     float min_width = ImGui::CalcTextSize(title_text_end(title).c_str()).x + style.FramePadding.x * 4.0f +
@@ -122,11 +144,7 @@ void draw_windows(EditorApp& app, float scale) {
     dialog(template_chooser_title(app.chinese), &open, ImVec2(880 * scale, 560 * scale), true,
            [&] { choice = template_chooser_window(app, app.chinese); });
     if (!open) app.templates_open = false;
-    if (choice) {
-      if (choice->kind == TemplateChoice::Kind::Apply) apply_layout_keeping_photos(app, choice->template_id);
-      // "+ Page" arrives with the page commands.
-      app.templates_open = false;
-    }
+    if (choice) act_on_template_choice(app, *choice);
   }
   if (app.assets_open) {
     bool open = true;

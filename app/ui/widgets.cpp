@@ -56,4 +56,14 @@ bool filled_slider_int(const ThemePalette& palette, const char* label, int* valu
   return changed;
 }
 
+bool accent_button(const ThemePalette& palette, const char* label) {
+  ImGui::PushStyleColor(ImGuiCol_Button, to_imvec(palette.accent));
+  ImGui::PushStyleColor(ImGuiCol_ButtonHovered, to_imvec(palette.accent, 0.88f));
+  ImGui::PushStyleColor(ImGuiCol_ButtonActive, to_imvec(palette.accent, 0.76f));
+  ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1, 1, 1, 1));
+  bool clicked = ImGui::Button(label);
+  ImGui::PopStyleColor(4);
+  return clicked;
+}
+
 }  // namespace vantrel::ui

@@ -19,4 +19,7 @@ bool filled_slider_float(const ThemePalette& palette, const char* label, float* 
                          const char* format = "%.2f");
 bool filled_slider_int(const ThemePalette& palette, const char* label, int* value, int min, int max);
 
+// A primary action: a button filled with the accent colour, labelled in white.
+bool accent_button(const ThemePalette& palette, const char* label);
+
 }  // namespace vantrel::ui

@@ -1,13 +1,15 @@
 #include "export/export_project.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 #include <new>
+#include <thread>
+#include <unistd.h>
 #include <zlib.h>
 
 #include "export/jpeg_encoder.h"
 #include "export/output_file.h"
+#include "export/page_pipeline.h"
 #include "export/pdf_writer.h"
 #include "export/png_encoder.h"
 #include "export/stored_zip_writer.h"
@@ -22,23 +24,44 @@ namespace {
 constexpr std::uint32_t kMinExportDpi = 72;
 constexpr int kPdfDeflateLevel = 1;  // fastest: large exports stay quick
 constexpr std::size_t kDeflatePiece = 4u << 20;
-// Our choice: room for the decoded and adjusted photos of a few pages, reused across the pages of
-// one export and released with it.
+// Our choice: room for the decoded and adjusted photos of a few pages, shared by the workers of one
+// export and released with it.
 constexpr std::size_t kExportPhotoBudget = 256u << 20;
+// Our choice: the page rasters in flight may take up to a quarter of the machine's memory.
+constexpr std::uint64_t kRasterMemoryShare = 4;
 
-// Everything one export run needs; nothing outlives the call.
+// Everything one export run needs; nothing outlives the call. Workers share it read-only (the photo
+// cache locks itself).
 struct ExportRun {
   const ComicProject& project;
   const ExportSettings& settings;
   const FontSet& fonts;
   bool transparent = false;
   std::uint32_t dpi = kMinExportDpi;
+  unsigned workers = 1;
   PhotoCache photos{kExportPhotoBudget};
 
   Result<Pixmap> render(const ComicPage& page, bool keep_transparency) {
     return render_page(page, dpi, fonts, keep_transparency, &photos);
   }
 };
+
+// One page's work, made on a worker and written by the export's own thread in page order. The two
+// failures keep their place in the order of the steps: `error` comes before the page's file is
+// created, `late_error` after (a JPEG that failed to encode still counts its file as created).
+struct PageWork {
+  std::string error;
+  std::string late_error;
+  std::vector<std::uint8_t> bytes;                 // PNG, JPEG, CBZ: the encoded file
+  std::vector<std::vector<std::uint8_t>> picture;  // PDF: the deflated RGB rows
+  std::uint32_t width = 0, height = 0;             // PDF: the picture's pixel size
+};
+
+PageWork failed_page(std::string error) {
+  PageWork work;
+  work.error = std::move(error);
+  return work;
+}
 
 ExportOutcome outcome_of(const ExportRun& run, std::vector<std::filesystem::path> files) {
   ExportOutcome outcome;
@@ -48,6 +71,44 @@ ExportOutcome outcome_of(const ExportRun& run, std::vector<std::filesystem::path
   return outcome;
 }
 
+// How many pages are rendered at once: one per core, as long as their rasters (and about as much
+// again for the encoded result) fit in our share of the memory.
+unsigned worker_count(const ComicProject& project, std::uint32_t dpi, unsigned requested) {
+  const std::size_t pages = project.pages.size();
+  if (pages <= 1) return 1;
+  if (requested > 0) return static_cast<unsigned>(std::min<std::size_t>(requested, pages));
+  std::uint64_t largest = 0;
+  constexpr std::uint32_t kLargestSide = 32767;  // larger pages fail before they take memory
+  for (const ComicPage& page : project.pages) {
+    const PagePixelSize size = page_pixel_size(page, static_cast<float>(dpi) / 72.0f);
+    if (size.width > kLargestSide || size.height > kLargestSide) continue;
+    largest = std::max<std::uint64_t>(largest, std::uint64_t{size.width} * size.height * 4);
+  }
+  const long page_count = ::sysconf(_SC_PHYS_PAGES), page_bytes = ::sysconf(_SC_PAGESIZE);
+  const std::uint64_t memory =
+      page_count > 0 && page_bytes > 0 ? static_cast<std::uint64_t>(page_count) * static_cast<std::uint64_t>(page_bytes)
+                                       : std::uint64_t{1} << 30;
+  const std::uint64_t by_memory = largest == 0 ? pages : memory / kRasterMemoryShare / (2 * largest);
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  return static_cast<unsigned>(std::clamp<std::uint64_t>(std::min<std::uint64_t>(by_memory, pages), 1, cores));
+}
+
+// Runs the pages through make (on the workers) and take (here, in order). One page more than there
+// are workers may be held, so the workers stay busy while a page is written.
+template <class Make, class Take>
+Status for_each_page(ExportRun& run, Make&& make, Take&& take) {
+  return run_in_page_order<PageWork>(
+      run.project.pages.size(), run.workers, std::size_t{run.workers} + 1,
+      [&](std::size_t k) {
+        try {
+          return make(run.project.pages[k]);
+        } catch (const std::bad_alloc&) {
+          return failed_page("Out of memory");
+        }
+      },
+      take);
+}
+
 // The file of page n (from 1): the target itself for a single page, else the numbered name.
 std::filesystem::path page_path(const ExportRun& run, std::size_t n) {
   const ExportFormat format = run.settings.format;
@@ -55,53 +116,76 @@ std::filesystem::path page_path(const ExportRun& run, std::size_t n) {
   return page_file_name(run.settings.output_path, n, export_format_extension(format));
 }
 
-std::optional<std::vector<std::uint8_t>> rgb_of(const Pixmap& pixmap) {
+// Writes one finished page file through a temporary file and a rename. `create_prefix` names a
+// failure to create the file, `write_prefix` one while writing it or of the page's late error.
+Status write_page_file(const std::filesystem::path& path, PageWork& work, std::string_view create_prefix,
+                       std::string_view write_prefix) {
+  auto file = ReplacingFile::create(path);
+  if (!file) return make_error(std::string(create_prefix) + file.error());
+  if (!work.late_error.empty()) return make_error(std::string(write_prefix) + work.late_error);
+  if (auto st = file->write_all(work.bytes); !st) return make_error(std::string(write_prefix) + st.error());
+  if (auto st = file->commit(); !st) return make_error(std::string(write_prefix) + st.error());
+  return {};
+}
+
+// A page's JPEG, from the raster in place when it is opaque, else through its RGB copy (whose
+// allocation failure sets `alloc_failed`).
+Result<std::vector<std::uint8_t>> encode_page_jpeg(const Pixmap& pixmap, int quality, bool& alloc_failed) {
+  alloc_failed = false;
+  const PremultipliedPixels pixels = pixmap_pixels(pixmap);
+  if (raster_is_opaque(pixels)) return encode_jpeg_opaque(pixels, quality);
+  std::vector<std::uint8_t> rgb;
   try {
-    return pixmap_to_rgb(pixmap);
+    rgb = pixmap_to_rgb(pixmap);
   } catch (const std::bad_alloc&) {
-    return std::nullopt;
+    alloc_failed = true;
+    return make_error("");
   }
+  return encode_jpeg_rgb(rgb, pixels.width, pixels.height, quality);
+}
+
+// PNG and JPEG: one file per page, made by `make` on the workers.
+template <class Make>
+Result<ExportOutcome> export_page_files(ExportRun& run, Make&& make, std::string_view create_prefix,
+                                        std::string_view write_prefix) {
+  std::vector<std::filesystem::path> files;
+  Status done = for_each_page(run, make, [&](std::size_t k, PageWork work) -> Status {
+    if (!work.error.empty()) return make_error(work.error);
+    const std::filesystem::path path = page_path(run, k + 1);
+    if (auto st = write_page_file(path, work, create_prefix, write_prefix); !st) return st;
+    files.push_back(path);
+    return {};
+  });
+  if (!done) return make_error(done.error());
+  return outcome_of(run, std::move(files));
 }
 
 Result<ExportOutcome> export_png(ExportRun& run) {
-  std::vector<std::filesystem::path> files;
-  for (std::size_t i = 0; i < run.project.pages.size(); ++i) {
-    auto pixmap = run.render(run.project.pages[i], run.transparent);
-    if (!pixmap) return make_error(pixmap.error());
-    const std::filesystem::path path = page_path(run, i + 1);
-    auto file = OutputFile::create(path);
-    if (!file) return make_error("Failed to save PNG: " + file.error());
-    if (auto st = write_png(pixmap_pixels(*pixmap), *file); !st) return make_error("Failed to save PNG: " + st.error());
-    if (auto st = file->close(); !st) return make_error("Failed to save PNG: " + st.error());
-    files.push_back(path);
-  }
-  return outcome_of(run, std::move(files));
+  auto make = [&](const ComicPage& page) {
+    auto pixmap = run.render(page, run.transparent);
+    if (!pixmap) return failed_page(pixmap.error());
+    PageWork work;
+    auto png = encode_png(pixmap_pixels(*pixmap));
+    if (png) work.bytes = std::move(*png);
+    else work.late_error = png.error();
+    return work;
+  };
+  return export_page_files(run, make, "Failed to save PNG: ", "Failed to save PNG: ");
 }
 
 Result<ExportOutcome> export_jpeg(ExportRun& run) {
-  std::vector<std::filesystem::path> files;
-  for (std::size_t i = 0; i < run.project.pages.size(); ++i) {
-    std::optional<std::vector<std::uint8_t>> rgb;
-    std::uint32_t width = 0, height = 0;
-    {
-      auto pixmap = run.render(run.project.pages[i], false);
-      if (!pixmap) return make_error(pixmap.error());
-      width = static_cast<std::uint32_t>(pixmap->width());
-      height = static_cast<std::uint32_t>(pixmap->height());
-      rgb = rgb_of(*pixmap);
-    }  // the pixmap goes before encoding
-    if (!rgb) return make_error("JPEG buffer alloc failed");
-    const std::filesystem::path path = page_path(run, i + 1);
-    auto file = OutputFile::create(path);
-    if (!file) return make_error("Failed to create JPEG: " + file.error());
-    auto jpeg = encode_jpeg_rgb(*rgb, width, height, kJpegPageQuality);
-    rgb.reset();
-    if (!jpeg) return make_error("JPEG encode error: " + jpeg.error());
-    if (auto st = file->write_all(*jpeg); !st) return make_error("JPEG encode error: " + st.error());
-    if (auto st = file->close(); !st) return make_error("JPEG encode error: " + st.error());
-    files.push_back(path);
-  }
-  return outcome_of(run, std::move(files));
+  auto make = [&](const ComicPage& page) {
+    auto pixmap = run.render(page, false);
+    if (!pixmap) return failed_page(pixmap.error());
+    bool alloc_failed = false;
+    auto jpeg = encode_page_jpeg(*pixmap, kJpegPageQuality, alloc_failed);
+    if (alloc_failed) return failed_page("JPEG buffer alloc failed");
+    PageWork work;
+    if (jpeg) work.bytes = std::move(*jpeg);
+    else work.late_error = jpeg.error();
+    return work;
+  };
+  return export_page_files(run, make, "Failed to create JPEG: ", "JPEG encode error: ");
 }
 
 // The page's RGB rows, top row first, deflated at the fastest level in pieces (no full-size RGB
@@ -156,44 +240,57 @@ Result<std::vector<std::vector<std::uint8_t>>> deflate_rgb_rows(const Premultipl
   return pieces;
 }
 
+// The document is streamed: each page's objects go to the temporary file as soon as the page is
+// done, so only the pages in flight are held in memory. A failure removes the temporary file, so
+// no PDF is left, as when the document was written in one go at the end.
 Result<ExportOutcome> export_pdf(ExportRun& run) {
   const std::filesystem::path target = export_target_path(run.settings.output_path, ExportFormat::Pdf);
+  auto file = ReplacingFile::create(target);
+  if (!file) return make_error("Failed to write PDF: " + file.error());
   PdfWriter pdf;
   pdf.add_object(1, "<< /Type /Catalog /Pages 2 0 R >>");
   std::string kids;
   const auto& pages = run.project.pages;
-  for (std::size_t k = 0; k < pages.size(); ++k) {
-    const auto page_obj = static_cast<std::uint32_t>(3 + 3 * k);
-    const std::uint32_t content_obj = page_obj + 1, picture_obj = page_obj + 2;
-    std::uint32_t pixel_w = 0, pixel_h = 0;
-    std::vector<std::vector<std::uint8_t>> picture;
-    {
-      auto pixmap = run.render(pages[k], false);
-      if (!pixmap) return make_error(pixmap.error());
-      pixel_w = static_cast<std::uint32_t>(pixmap->width());
-      pixel_h = static_cast<std::uint32_t>(pixmap->height());
-      auto deflated = deflate_rgb_rows(pixmap_pixels(*pixmap));
-      if (!deflated) return make_error(deflated.error());
-      picture = std::move(*deflated);
-    }
-    const std::string w = pdf_number(static_cast<float>(pages[k].width));
-    const std::string h = pdf_number(static_cast<float>(pages[k].height));
-    const std::string n_content = std::to_string(content_obj), n_picture = std::to_string(picture_obj);
-    pdf.add_object(page_obj, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + w + " " + h + "] /Contents " +
-                                 n_content + " 0 R /Resources << /XObject << /Im0 " + n_picture + " 0 R >> >> >>");
-    pdf.add_stream_object(picture_obj,
-                          "/Type /XObject /Subtype /Image /Width " + std::to_string(pixel_w) + " /Height " +
-                              std::to_string(pixel_h) +
-                              " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode",
-                          std::move(picture));
-    const std::string content = "q " + w + " 0 0 " + h + " 0 0 cm /Im0 Do Q";
-    pdf.add_stream_object(content_obj, "", std::vector<std::uint8_t>(content.begin(), content.end()));
-    if (!kids.empty()) kids += ' ';
-    kids += std::to_string(page_obj) + " 0 R";
-  }
+  Status done = for_each_page(
+      run,
+      [&](const ComicPage& page) {
+        auto pixmap = run.render(page, false);
+        if (!pixmap) return failed_page(pixmap.error());
+        auto deflated = deflate_rgb_rows(pixmap_pixels(*pixmap));
+        if (!deflated) return failed_page(deflated.error());
+        PageWork work;
+        work.width = static_cast<std::uint32_t>(pixmap->width());
+        work.height = static_cast<std::uint32_t>(pixmap->height());
+        work.picture = std::move(*deflated);
+        return work;
+      },
+      [&](std::size_t k, PageWork work) -> Status {
+        if (!work.error.empty()) return make_error(work.error);
+        const auto page_obj = static_cast<std::uint32_t>(3 + 3 * k);
+        const std::uint32_t content_obj = page_obj + 1, picture_obj = page_obj + 2;
+        const std::string w = pdf_number(static_cast<float>(pages[k].width));
+        const std::string h = pdf_number(static_cast<float>(pages[k].height));
+        const std::string n_content = std::to_string(content_obj), n_picture = std::to_string(picture_obj);
+        pdf.add_object(page_obj, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + w + " " + h + "] /Contents " +
+                                     n_content + " 0 R /Resources << /XObject << /Im0 " + n_picture +
+                                     " 0 R >> >> >>");
+        pdf.add_stream_object(picture_obj,
+                              "/Type /XObject /Subtype /Image /Width " + std::to_string(work.width) + " /Height " +
+                                  std::to_string(work.height) +
+                                  " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode",
+                              std::move(work.picture));
+        const std::string content = "q " + w + " 0 0 " + h + " 0 0 cm /Im0 Do Q";
+        pdf.add_stream_object(content_obj, "", std::vector<std::uint8_t>(content.begin(), content.end()));
+        if (!kids.empty()) kids += ' ';
+        kids += std::to_string(page_obj) + " 0 R";
+        if (auto st = pdf.drain_to(file->file()); !st) return make_error("Failed to write PDF: " + st.error());
+        return {};
+      });
+  if (!done) return make_error(done.error());
   pdf.add_object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>");
   pdf.finish(1);
-  if (auto st = pdf.write_to_file(target); !st) return make_error("Failed to write PDF: " + st.error());
+  if (auto st = pdf.drain_to(file->file()); !st) return make_error("Failed to write PDF: " + st.error());
+  if (auto st = file->commit(); !st) return make_error("Failed to write PDF: " + st.error());
   return outcome_of(run, {target});
 }
 
@@ -201,16 +298,6 @@ std::string cbz_entry_name(std::size_t counter) {
   char buf[40];
   std::snprintf(buf, sizeof buf, "page-%03zu.jpg", counter);
   return buf;
-}
-
-// Flushes the folder after a rename so that the new name survives a crash; best effort.
-void sync_folder_of(const std::filesystem::path& path) {
-  std::filesystem::path folder = path.parent_path();
-  if (folder.empty()) folder = ".";
-  if (int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
 }
 
 Result<ExportOutcome> export_cbz(ExportRun& run) {
@@ -221,31 +308,35 @@ Result<ExportOutcome> export_cbz(ExportRun& run) {
   if (!file) return make_error("Failed to create CBZ: " + file.error());
   StoredZipWriter zip(*file);
   std::size_t counter = 0;
-  for (const ComicPage& page : run.project.pages) {
-    std::optional<std::vector<std::uint8_t>> rgb;
-    std::uint32_t width = 0, height = 0;
-    {
-      auto pixmap = run.render(page, false);
-      if (!pixmap) return make_error(pixmap.error());
-      width = static_cast<std::uint32_t>(pixmap->width());
-      height = static_cast<std::uint32_t>(pixmap->height());
-      rgb = rgb_of(*pixmap);
-    }
-    if (!rgb) return make_error("CBZ page buffer alloc failed");
-    auto jpeg = encode_jpeg_rgb(*rgb, width, height, kCbzPageQuality);
-    rgb.reset();
-    if (!jpeg) return make_error("CBZ encode error: " + jpeg.error());
-    const std::string name = cbz_entry_name(++counter);
-    if (auto st = zip.begin_entry(name, *jpeg); !st) return make_error("CBZ zip error: " + st.error());
-    if (auto st = zip.write_entry_data(*jpeg); !st) return make_error("CBZ write error: " + st.error());
-  }
+  Status done = for_each_page(
+      run,
+      [&](const ComicPage& page) {
+        auto pixmap = run.render(page, false);
+        if (!pixmap) return failed_page(pixmap.error());
+        bool alloc_failed = false;
+        auto jpeg = encode_page_jpeg(*pixmap, kCbzPageQuality, alloc_failed);
+        if (alloc_failed) return failed_page("CBZ page buffer alloc failed");
+        if (!jpeg) return failed_page("CBZ encode error: " + jpeg.error());
+        PageWork work;
+        work.bytes = std::move(*jpeg);
+        return work;
+      },
+      [&](std::size_t, PageWork work) -> Status {
+        if (!work.error.empty()) return make_error(work.error);
+        const std::string name = cbz_entry_name(++counter);
+        if (auto st = zip.begin_entry(name, work.bytes); !st) return make_error("CBZ zip error: " + st.error());
+        if (auto st = zip.write_entry_data(work.bytes); !st) return make_error("CBZ write error: " + st.error());
+        return {};
+      });
+  if (!done) return make_error(done.error());
   if (auto st = zip.finish(); !st) return make_error("CBZ finalize error: " + st.error());
   if (auto st = file->sync(); !st) return make_error("CBZ finalize error: " + st.error());
   if (auto st = file->close(); !st) return make_error("CBZ finalize error: " + st.error());
   std::error_code ec;
   std::filesystem::rename(temporary, target, ec);
   if (ec) return make_error("CBZ save error: " + ec.message());
-  sync_folder_of(target);
+  std::filesystem::path folder = target.parent_path();
+  (void)system_save_file_ops().sync_folder(folder.empty() ? std::filesystem::path(".") : folder);
   return outcome_of(run, {target});
 }
 
@@ -253,9 +344,15 @@ Result<ExportOutcome> export_cbz(ExportRun& run) {
 
 Result<ExportOutcome> export_project(const ComicProject& project, const ExportSettings& settings,
                                      const FontSet& fonts, bool transparent) {
+  return export_project(project, settings, fonts, transparent, 0);
+}
+
+Result<ExportOutcome> export_project(const ComicProject& project, const ExportSettings& settings,
+                                     const FontSet& fonts, bool transparent, unsigned workers) {
   try {
     ExportRun run{project, settings, fonts, transparent};
     run.dpi = settings.dpi < kMinExportDpi ? kMinExportDpi : settings.dpi;
+    run.workers = worker_count(project, run.dpi, workers);
     switch (settings.format) {
       case ExportFormat::Png: return export_png(run);
       case ExportFormat::Jpeg: return export_jpeg(run);

@@ -15,7 +15,10 @@ namespace vantrel {
 // honours `transparent`; JPEG, PDF and CBZ always carry the paper. A chosen path without an
 // extension gets the format's own ("story" becomes "story.pdf"; pages "story-page-1.jpg").
 //
-// The first failure ends the export and is returned; files already written stay. Failures:
+// Pages are rendered and encoded on worker threads and written in page order, each PNG, JPEG and
+// PDF file through a temporary file beside it and a rename, so a failure leaves an earlier file of
+// that name as it was. The first failure ends the export and is returned; files already written
+// stay. Failures:
 // "Pixmap alloc failed", "Failed to save PNG: {}", "JPEG buffer alloc failed",
 // "Failed to create JPEG: {}", "JPEG encode error: {}", "Compression error: {}",
 // "Compression finish error: {}", "Failed to write PDF: {}" (no PDF file is left before this step),
@@ -25,6 +28,12 @@ namespace vantrel {
 // file stays and the target is untouched).
 Result<ExportOutcome> export_project(const ComicProject& project, const ExportSettings& settings,
                                      const FontSet& fonts, bool transparent);
+
+// The same with a chosen number of pages worked on at once (0: one per core, as many as the memory
+// allows, each holding one page raster). Every count writes the same bytes; the files are written in
+// page order, so a failure leaves exactly the pages before it.
+Result<ExportOutcome> export_project(const ComicProject& project, const ExportSettings& settings,
+                                     const FontSet& fonts, bool transparent, unsigned workers);
 
 // The same with a freshly loaded FontSet and no transparency (the screenshot tour's export).
 Result<ExportOutcome> export_with_fonts(const ComicProject& project, const ExportSettings& settings);

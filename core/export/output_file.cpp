@@ -1,9 +1,12 @@
 #include "export/output_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "project/project_file.h"  // temporary_save_path
 
 namespace vantrel {
 
@@ -51,6 +54,54 @@ Status OutputFile::close() {
   int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) return make_error(system_error_text(errno));
+  return {};
+}
+
+ReplacingFile::ReplacingFile(OutputFile file, std::filesystem::path temporary, std::filesystem::path destination)
+    : file_(std::move(file)), temporary_(std::move(temporary)), destination_(std::move(destination)), pending_(true) {}
+
+ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
+    : file_(std::move(other.file_)),
+      temporary_(std::move(other.temporary_)),
+      destination_(std::move(other.destination_)),
+      pending_(other.pending_) {
+  other.pending_ = false;
+}
+
+ReplacingFile::~ReplacingFile() { discard(); }
+
+void ReplacingFile::discard() {
+  if (!pending_) return;
+  pending_ = false;
+  (void)file_.close();
+  ::unlink(temporary_.c_str());  // best effort: nothing more can be done about a failure here
+}
+
+Result<ReplacingFile> ReplacingFile::create(const std::filesystem::path& target) {
+  std::filesystem::path destination = resolve_link_target(target);
+  std::error_code ec;
+  if (std::filesystem::is_directory(destination, ec)) return make_error(system_error_text(EISDIR));
+  const std::optional<FileIdentity> identity = file_identity(destination);
+  std::filesystem::path temporary = temporary_save_path(destination);
+  auto file = OutputFile::create(temporary);
+  if (!file) return make_error(file.error());
+  if (identity) apply_file_identity(file->descriptor(), *identity);
+  return ReplacingFile(std::move(*file), std::move(temporary), std::move(destination));
+}
+
+Status ReplacingFile::commit() {
+  if (!pending_) return make_error(system_error_text(EBADF));
+  Status st = file_.sync();
+  if (st) st = file_.close();
+  if (st && std::rename(temporary_.c_str(), destination_.c_str()) != 0) st = make_error(system_error_text(errno));
+  if (!st) {
+    discard();
+    return st;
+  }
+  pending_ = false;
+  std::filesystem::path folder = destination_.parent_path();
+  if (folder.empty()) folder = ".";
+  (void)system_save_file_ops().sync_folder(folder);  // the rename is done; a failed sync cannot undo it
   return {};
 }
 

@@ -108,4 +108,12 @@ Status PdfWriter::write_to_file(const std::filesystem::path& path) const {
   return file->close();
 }
 
+Status PdfWriter::drain_to(OutputFile& file) {
+  for (const auto& chunk : chunks_) {
+    if (auto st = file.write_all(chunk); !st) return st;
+  }
+  chunks_.clear();
+  return {};
+}
+
 }  // namespace vantrel

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "export/output_file.h"
 #include "util/result.h"
 
 namespace vantrel {
@@ -35,6 +36,10 @@ class PdfWriter {
   std::uint64_t size() const { return offset_; }
   // Creates or replaces `path` with the document; the error is the system's description.
   Status write_to_file(const std::filesystem::path& path) const;
+  // Writes what was added since the last drain to `file` and lets it go, so a long document is
+  // streamed out object by object; bytes() and write_to_file() then hold only what came after.
+  // Offsets keep counting from the start of the document.
+  Status drain_to(OutputFile& file);
 
  private:
   void append_text(std::string_view text);

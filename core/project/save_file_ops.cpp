@@ -1,6 +1,7 @@
 #include "project/save_file_ops.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -56,6 +57,33 @@ std::string system_error_text(int error) {
   // GNU strerror_r: returns a pointer to the text, which may or may not be buf.
   const char* text = ::strerror_r(error, buf, sizeof buf);
   return text ? std::string(text) : "error " + std::to_string(error);
+}
+
+std::filesystem::path resolve_link_target(const std::filesystem::path& path) {
+  constexpr int kMaxLinkHops = 40;  // the kernel's own limit for one lookup
+  std::filesystem::path at = path;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(at, ec))) return at;
+    std::filesystem::path next = std::filesystem::read_symlink(at, ec);
+    if (ec || next.empty()) return at;
+    at = next.is_absolute() ? next : at.parent_path() / next;
+  }
+  return at;
+}
+
+std::optional<FileIdentity> file_identity(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint32_t>(st.st_mode & 07777), static_cast<std::uint32_t>(st.st_uid),
+                      static_cast<std::uint32_t>(st.st_gid)};
+}
+
+void apply_file_identity(int fd, const FileIdentity& identity) {
+  // Owner first: a change of owner clears the set-id bits, which the mode then restores.
+  if (::fchown(fd, static_cast<uid_t>(identity.uid), static_cast<gid_t>(identity.gid)) != 0)
+    (void)::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(identity.gid));
+  (void)::fchmod(fd, static_cast<mode_t>(identity.mode));
 }
 
 }  // namespace vantrel

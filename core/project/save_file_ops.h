@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -34,5 +35,25 @@ SaveFileOps& system_save_file_ops();
 
 // The system's text for an errno value; safe on any thread.
 std::string system_error_text(int error);
+
+// ---- Keeping a replaced file's identity. A rename puts a new file in the old one's place, so what
+// made the old file the user's (the link that names it, its permissions, its owner) is carried over
+// by hand. A hard link cannot survive a rename and is not tried.
+
+// The file a write to `path` really replaces: a symbolic link, or a chain of them, is followed to
+// the path it names (which need not exist yet), so the link itself stays and shows the new content.
+// Anything that is not a link is `path` itself; a loop of links ends at the last link reached.
+std::filesystem::path resolve_link_target(const std::filesystem::path& path);
+
+// What a replacement takes over from the file it replaces.
+struct FileIdentity {
+  std::uint32_t mode = 0;  // permission bits (07777)
+  std::uint32_t uid = 0, gid = 0;
+};
+// The identity of the file at `path` (not following a link); none when nothing is there.
+std::optional<FileIdentity> file_identity(const std::filesystem::path& path);
+// Gives the open file that identity: owner and group where the process may (else the group alone
+// where it may), then the permission bits. Best effort: what the system refuses keeps the default.
+void apply_file_identity(int fd, const FileIdentity& identity);
 
 }  // namespace vantrel

@@ -1,80 +1,106 @@
-// The central panel: until the interactive canvas is in place it shows the
-// current page rendered as one picture, fitted and zoomed like the canvas.
-#include <algorithm>
+// The central canvas: claims its area as one interactive region, fits, zooms and pans
+// the view, builds the frame's display list from the document and the texture caches,
+// and replays it. The logic lives in app/canvas; this file reads ImGui and draws.
 #include <cmath>
 
+#include "app/canvas/canvas_display_list.h"
+#include "app/canvas/canvas_textures.h"
+#include "app/canvas/canvas_view.h"
+#include "app/ui/canvas_cursor.h"
+#include "app/ui/canvas_painter.h"
+#include "app/ui/e2e_probe.h"
 #include "app/ui/gl_texture.h"
 #include "app/ui/panels/panels.h"
 #include "app/ui/visuals.h"
+#include "render/geometry/balloon_bridges.h"
 
 namespace vantrel::ui {
 
 namespace {
 
-constexpr float kFitMargin = 64.0f;
-constexpr float kMinFitRegion = 80.0f;
-constexpr float kMinFitZoom = 0.35f;
-constexpr float kMaxFitZoom = 1.5f;
-constexpr std::uint32_t kMaxPictureDpi = 600;  // our cap for the on-screen picture
-
-// The picture of the page last shown and what it was made for. The render runs
-// only when the page, its revision stamp or the pixel density changed.
-struct PagePicture {
-  PageId page;
-  std::uint64_t stamp = 0;
-  std::uint32_t dpi = 0;
-  TextureHandle texture;
+// State the toolkit side keeps between frames: the wheel's smoothing, the frame's list
+// (kept for its buffers) and the running totals of texture work.
+struct CanvasPanelState {
+  WheelSmoother wheel;
+  CanvasDisplayList list;
+  TextureCounters totals;
 };
 
-void consume_fit(EditorApp& app, const ComicPage& page, const PanelRegion& region) {
-  if (!app.fit_requested || region.width() <= kMinFitRegion || region.height() <= kMinFitRegion) return;
-  float zx = (region.width() - kFitMargin) / static_cast<float>(page.width);
-  float zy = (region.height() - kFitMargin) / static_cast<float>(page.height);
-  app.zoom = std::clamp(std::min(zx, zy), kMinFitZoom, kMaxFitZoom);
-  app.pan = {};
-  app.fit_requested = false;
+CanvasPanelState& panel_state() {
+  static CanvasPanelState state;  // one canvas per program
+  return state;
 }
 
-PagePicture& page_picture() {
-  static PagePicture picture;  // one central panel per program
-  return picture;
+
+bool space_held(const ImGuiIO& io) {
+  int key = ImGui::GetKeyIndex(ImGuiKey_Space);
+  return key >= 0 && ImGui::IsKeyDown(key) && !io.WantTextInput;
+}
+
+CanvasViewInput read_view_input(const ImGuiIO& io, CanvasPanelState& state) {
+  CanvasViewInput in;
+  in.hovered = ImGui::IsItemHovered();
+  if (ImGui::IsMousePosValid(&io.MousePos)) in.pointer = Vec2f{io.MousePos.x, io.MousePos.y};
+  in.ctrl = io.KeyCtrl;
+  Vec2f notches{in.hovered ? io.MouseWheelH : 0.0f, in.hovered ? io.MouseWheel : 0.0f};
+  in.wheel = state.wheel.step(notches, in.ctrl);
+  in.space_held = space_held(io);
+  in.dragging = ImGui::IsItemActive();
+  in.primary_down = io.MouseDown[ImGuiMouseButton_Left];
+  in.middle_down = io.MouseDown[ImGuiMouseButton_Middle];
+  in.drag_delta = {io.MouseDelta.x, io.MouseDelta.y};
+  return in;
+}
+
+void probe_view(const CanvasView& view, const TextureCounters& totals) {
+  if (!e2e_probe_enabled()) return;
+  e2e_probe_value("canvas.page_x", view.origin.x);
+  e2e_probe_value("canvas.page_y", view.origin.y);
+  e2e_probe_value("canvas.zoom", view.zoom);
+  e2e_probe_value("canvas.renders", static_cast<double>(totals.renders));
+  e2e_probe_value("canvas.decodes", static_cast<double>(totals.decodes));
+  e2e_probe_value("canvas.uploads", static_cast<double>(totals.uploads));
 }
 
 }  // namespace
 
-void release_canvas_picture() { page_picture() = {}; }
+void release_canvas_picture() { panel_state().list.clear(); }
 
 void show_canvas(EditorApp& app, const PanelRegion& region) {
-  PagePicture& picture = page_picture();
+  CanvasPanelState& state = panel_state();
   ImDrawList* draw = ImGui::GetWindowDrawList();
+  const ScreenRect area{{region.min.x, region.min.y}, {region.max.x, region.max.y}};
   draw->AddRectFilled(region.min, region.max, ImGui::GetColorU32(to_imvec(app.palette.canvas)));
-  const ComicPage* page = app.current_page_ptr();
-  if (!page || !(page->width > 0) || !(page->height > 0) || !std::isfinite(page->width) ||
-      !std::isfinite(page->height)) {
-    return;
-  }
-  consume_fit(app, *page, region);
+  if (!(area.width() >= 1.0f) || !(area.height() >= 1.0f)) return;
 
-  float density = ImGui::GetIO().DisplayFramebufferScale.x;
-  auto dpi = static_cast<std::uint32_t>(
-      std::clamp(std::lround(72.0f * app.zoom * density), 1L, static_cast<long>(kMaxPictureDpi)));
-  auto it = app.page_revisions.find(page->id);
-  std::uint64_t stamp = it == app.page_revisions.end() ? 0 : it->second;
-  if (!picture.texture || picture.page != page->id || picture.stamp != stamp || picture.dpi != dpi) {
-    auto bitmap = bridge::render_page_picture(*page, dpi, app.fonts);
-    picture = {page->id, stamp, dpi, bitmap ? make_gl_texture(*bitmap) : nullptr};
-  }
-  if (!picture.texture) return;
+  // Steps 1 to 7: the area, fit, the interactive region, wheel and drag-pan.
+  ImGui::SetCursorScreenPos(region.min);
+  ImGui::InvisibleButton("##canvas_area", ImVec2(area.width(), area.height()),
+                         ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
+                             ImGuiButtonFlags_MouseButtonMiddle);
+  const ImGuiIO& io = ImGui::GetIO();
+  CanvasViewInput in = read_view_input(io, state);
+  if (std::optional<CanvasCursor> cursor = canvas_view_step(app, area, in)) request_canvas_cursor(*cursor);
 
-  ImVec2 size(static_cast<float>(page->width) * app.zoom, static_cast<float>(page->height) * app.zoom);
-  ImVec2 centre((region.min.x + region.max.x) * 0.5f + app.pan.x, (region.min.y + region.max.y) * 0.5f + app.pan.y);
-  ImVec2 top_left(std::floor(centre.x - size.x * 0.5f), std::floor(centre.y - size.y * 0.5f));
-  ImVec2 bottom_right(top_left.x + size.x, top_left.y + size.y);
-  draw->PushClipRect(region.min, region.max, true);
-  draw->AddRectFilled(ImVec2(top_left.x + 3, top_left.y + 4), ImVec2(bottom_right.x + 3, bottom_right.y + 4),
-                      IM_COL32(0, 0, 0, 40), 2.0f);
-  draw->AddImage(reinterpret_cast<ImTextureID>(picture.texture->handle()), top_left, bottom_right);
-  draw->PopClipRect();
+  // Step 8: without a page that can be shown nothing more is painted.
+  std::optional<CanvasView> view = canvas_view_for(app, area);
+  if (!view) return;
+
+  // Step 9: textures, then the display list, replayed.
+  const ComicPage& page = *app.current_page_ptr();
+  auto renderer = make_core_canvas_renderer(app.fonts);
+  GlTextureFactory factory;
+  CanvasTextureServices services{*renderer, factory, {}};
+  TextureHandle background = background_texture(app, page, services);
+  FrameTextures textures = texture_pass(app, page, services);
+  BridgeMap bridges = balloon_bridges(page);
+  state.list.clear();
+  build_canvas_display_list(app, {*view, textures, background, bridges, std::nullopt}, state.list);
+  replay_canvas_display_list(draw, state.list);
+  state.totals += services.counters;
+  probe_view(*view, state.totals);
+
+  // Steps 10 to 12, the pointer gestures on elements, come here.
 }
 
 }  // namespace vantrel::ui

@@ -25,6 +25,10 @@ void show_pages_panel(bool chinese, EditorApp& app, const PanelRegion& region);
 void show_inspector_panel(EditorApp& app, const PanelRegion& region);
 void status_bar_panel(EditorApp& app, bool chinese);
 void shelf_panel(EditorApp& app, bool chinese);
+// The zoom menu's body inside an open popup (the status bar's and the canvas's
+// context menu): a pick sets the zoom or asks for a fit and closes the popup.
+void zoom_menu_popup(float& zoom, bool& fit_requested, bool chinese);
+void whats_new_button(bool chinese, bool& whats_new_open);
 void show_canvas(EditorApp& app, const PanelRegion& region);
 // Drops the canvas's textures while the drawing context still exists.
 void release_canvas_picture();

@@ -144,11 +144,11 @@ TEST(EditProtocol, PruneDropsEntriesOfVanishedElementsAndPages) {
   const auto kept_element = f.app.project.pages[1].elements[0].id;
   const auto gone_element = f.app.project.pages[0].elements[0].id;
   const auto gone_page = f.app.project.pages[0].id;
-  f.app.photo_textures[kept_element] = {tex(), "k"};
-  f.app.photo_textures[gone_element] = {tex(), "g"};
-  f.app.vector_textures[gone_element] = tex();
+  f.app.photo_textures[kept_element] = {kept_element, 1, 1, tex(), {}};
+  f.app.photo_textures[gone_element] = {gone_element, 1, 2, tex(), {}};
+  f.app.vector_textures[gone_element] = {3, tex()};
   f.app.thumbnail_textures[gone_page] = tex();
-  f.app.background_textures[f.app.project.pages[1].id] = tex();
+  f.app.background_textures[f.app.project.pages[1].id] = {4, tex()};
   f.app.asset_textures["sticker"] = tex();
   f.app.page_revisions[gone_page] = 7;
   f.app.project.pages.erase(f.app.project.pages.begin());

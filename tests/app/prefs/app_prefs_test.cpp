@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/test_support.h"
 
@@ -249,6 +251,37 @@ TEST(AppPrefsFile, AnOversizedFileGivesTheDefaults) {
   EXPECT_EQ(AppPrefs::load(dir), AppPrefs::make_default());
   test::write_file(dir / "prefs.json", R"({"theme":"dark","x":")" + std::string(1000, 'a') + "\"}");
   EXPECT_EQ(AppPrefs::load(dir).theme, "dark");
+}
+
+TEST(AppPrefsFile, AWriteKeepsTheLinkPermissionsAndOwnerOfTheFile) {
+  namespace fs = std::filesystem;
+  auto dir = test::scratch_dir("prefs-identity");
+  fs::create_directories(dir / "dotfiles");
+  fs::create_directories(dir / "settings");
+  const fs::path real = dir / "dotfiles" / "prefs.json";
+  test::write_file(real, "{}");
+  ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(real.c_str(), 1234, 2345), 0);
+  }
+  fs::create_symlink("../dotfiles/prefs.json", dir / "settings" / "prefs.json");
+
+  AppPrefs prefs = AppPrefs::make_default();
+  prefs.theme = "dark";
+  prefs.save(dir / "settings");
+  EXPECT_TRUE(fs::is_symlink(dir / "settings" / "prefs.json"));
+  EXPECT_EQ(AppPrefs::load(dir / "settings").theme, "dark");
+  struct stat st {};
+  ASSERT_EQ(::stat(real.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  if (root) {
+    EXPECT_EQ(st.st_uid, 1234u);
+    EXPECT_EQ(st.st_gid, 2345u);
+  }
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir / "dotfiles")) ++entries;
+  EXPECT_EQ(entries, 1);
 }
 
 }  // namespace

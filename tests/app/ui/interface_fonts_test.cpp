@@ -23,6 +23,9 @@ TEST(InterfaceGlyphs, TheInterfaceTextsCoverTheWindowTitles) {
 }  // namespace vantrel::ui
 
 #include "app/commands/asset_insert.h"
+#include "app/library/asset_catalogue.h"
+#include "app/library/script_pages_view.h"
+#include "app/library/template_catalogue.h"
 #include "app/frame/keyboard.h"
 #include "app/jobs/background_jobs.h"
 #include "app/support/app_fixture.h"
@@ -73,6 +76,92 @@ TEST(InterfaceGlyphs, TheShellsChineseStatusTextsAreCovered) {
   start_autosave(f.app);
   poll_autosave(f.app);
   note();
+  for (const auto& text : texts) EXPECT_EQ(missing_glyphs(text), "") << text;
+}
+
+// The Chinese texts of the template chooser, the asset library and the script window.
+TEST(InterfaceGlyphs, TheLibraryWindowsChineseTextsAreCovered) {
+  std::vector<std::string> texts;
+  TemplateChooserView chooser = template_chooser_view(kAllTemplates, "", true);
+  for (const auto& chip : chooser.chips) texts.emplace_back(chip.label);
+  texts.emplace_back(chooser.search_hint);
+  texts.emplace_back(chooser.apply_label);
+  texts.emplace_back(chooser.apply_tooltip);
+  texts.emplace_back(chooser.add_page_label);
+  AssetLibraryView assets = asset_library_view(kAllAssets, true);
+  for (const auto& chip : assets.chips) texts.emplace_back(chip.label);
+  texts.emplace_back(assets.tooltip);
+  ScriptWindowView script = script_window_view("标题：屋顶", true);
+  texts.emplace_back(script_intro(true));
+  texts.push_back(script.detection);
+  texts.emplace_back(script.load_sample_label);
+  texts.emplace_back(script.append_label);
+  texts.emplace_back(script.close_label);
+  test::AppFixture f;
+  f.app.script_text = "标题：屋顶";
+  append_script_pages(f.app, true);
+  texts.push_back(f.app.status->first);
+  std::string all;
+  for (const auto& t : texts) all += missing_glyphs(t);
+  EXPECT_EQ(all, "");
+}
+
+}  // namespace
+}  // namespace vantrel::ui
+
+#include "app/views/export_view.h"
+#include "app/views/shelf_view.h"
+#include "app/views/top_bar_view.h"
+#include "app/views/whats_new_view.h"
+
+namespace vantrel::ui {
+namespace {
+
+// Every Chinese text of the bars and the export and What's New windows is in the atlas.
+TEST(InterfaceGlyphs, TheBarsAndWindowsChineseTextsAreCovered) {
+  test::AppFixture f;
+  f.app.prefs.recent_files = {"/tmp/a.vantrel"};
+  std::vector<std::string> texts;
+  for (bool narrow : {false, true}) {
+    for (bool dark : {false, true}) {
+      f.app.set_theme(dark);
+      const TopBarView bar = top_bar_view(f.app, true, narrow);
+      texts.push_back(bar.recent_heading);
+      for (const auto* group : {&bar.file, &bar.history, &bar.windows, &bar.right})
+        for (const BarItem& item : *group) {
+          texts.push_back(item.label);
+          texts.push_back(item.tooltip);
+        }
+    }
+  }
+  for (const ShelfButton& b : shelf_buttons(true)) texts.push_back(b.label);
+  texts.push_back("你好！嗯……轰！请先截图 (Win+Shift+S) 或复制一张图片");
+  for (ExportFormat format : {ExportFormat::Png, ExportFormat::Jpeg}) {
+    f.app.export_format = format;
+    f.app.exporting = true;
+    f.app.project.pages[0].elements.clear();
+    for (bool current : {false, true}) {
+      f.app.export_current_page_only = current;
+      const ExportView v = export_view(f.app, true);
+      for (const std::string& t : {v.format_label, v.pages_label, v.resolution_label, v.preflight, *v.progress,
+                                   v.open_file_label, v.show_folder_label, v.start_label, v.close_label})
+        texts.push_back(t);
+      for (const auto& c : v.pages) texts.push_back(c.label);
+      for (const auto& c : v.resolutions) texts.push_back(c.label);
+      if (v.transparent_label) texts.push_back(*v.transparent_label);
+      if (v.note) texts.push_back(*v.note);
+    }
+  }
+  f.app.last_export = ExportOutcome{{"a.png"}, 1, 300};
+  texts.push_back(export_view(f.app, true).result->outcome_line);
+  const WhatsNewView notes = whats_new_view(true);
+  texts.push_back(notes.intro);
+  texts.push_back(notes.release_notes_label);
+  texts.push_back(notes.close_label);
+  for (const WhatsNewItem& item : notes.items) {
+    texts.push_back("• " + item.heading);
+    texts.push_back(item.description);
+  }
   for (const auto& text : texts) EXPECT_EQ(missing_glyphs(text), "") << text;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <csignal>
+#include <sys/resource.h>
 #include <thread>
 #include <turbojpeg.h>
 #include <zip.h>
@@ -146,6 +148,145 @@ TEST(ExportProject, FailureOnPageThreeKeepsPagesOneAndTwo) {
   EXPECT_TRUE(fs::exists(dir / "comic-page-1.jpg"));
   EXPECT_TRUE(fs::exists(dir / "comic-page-2.jpg"));
   for (int n = 3; n <= 5; ++n) EXPECT_FALSE(fs::exists(dir / ("comic-page-" + std::to_string(n) + ".jpg")));
+}
+
+// The file names in a folder, sorted.
+std::vector<std::string> listing(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(ExportProject, AFailureOnAMiddlePageLeavesExactlyTheEarlierPagesWithAnyWorkers) {
+  for (unsigned workers : {1u, 2u, 8u}) {
+    for (ExportFormat format : {ExportFormat::Png, ExportFormat::Jpeg}) {
+      SCOPED_TRACE(std::to_string(workers) + " workers, " + std::string(export_format_extension(format)));
+      const fs::path dir = test::scratch_dir("export_fail_middle");
+      ComicProject project = project_of(9);
+      project.pages[4].width = 1e6;  // cannot be rasterized
+      project.pages[6].height = 1e6;  // a later failure must not win over the first
+      const std::string ext(export_format_extension(format));
+      auto outcome = export_project(project, {dir / ("comic." + ext), 72, format}, test_fonts(), false, workers);
+      ASSERT_FALSE(outcome.ok());
+      EXPECT_EQ(outcome.error(), "Pixmap alloc failed");
+      std::vector<std::string> expected;
+      for (int n = 1; n <= 4; ++n) expected.push_back("comic-page-" + std::to_string(n) + "." + ext);
+      EXPECT_EQ(listing(dir), expected);
+    }
+  }
+}
+
+// A project with photos (the sample page) and small pages, so that every path is taken.
+ComicProject mixed_project() {
+  ComicProject project = project_of(3);
+  const ComicPage sample = create_sample_project().pages.at(0);
+  project.pages.insert(project.pages.begin() + 1, sample);
+  return project;
+}
+
+TEST(ExportProject, OneWorkerAndManyWriteTheSameBytesInEveryFormat) {
+  const ComicProject project = mixed_project();
+  for (ExportFormat format : {ExportFormat::Png, ExportFormat::Jpeg, ExportFormat::Pdf, ExportFormat::Cbz}) {
+    const std::string ext(export_format_extension(format));
+    SCOPED_TRACE(ext);
+    std::vector<std::vector<std::string>> runs;
+    for (unsigned workers : {1u, 3u}) {
+      const fs::path dir = test::scratch_dir("export_workers");
+      auto outcome = export_project(project, {dir / ("comic." + ext), 72, format}, test_fonts(),
+                                    format == ExportFormat::Png, workers);
+      ASSERT_TRUE(outcome.ok()) << outcome.error();
+      std::vector<std::string> files;
+      for (const fs::path& f : outcome->files) files.push_back(test::read_file(f));
+      EXPECT_EQ(listing(dir).size(), files.size());  // no temporary file is left
+      runs.push_back(std::move(files));
+    }
+    ASSERT_FALSE(runs[0].empty());
+    EXPECT_EQ(runs[1], runs[0]);
+  }
+}
+
+// Makes every write past `bytes` into any file fail ("File too large"), for one scope.
+struct FileSizeLimit {
+  struct rlimit old {};
+  void (*old_handler)(int) = nullptr;
+  explicit FileSizeLimit(rlim_t bytes) {
+    old_handler = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit limit = old;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, old_handler);
+  }
+};
+
+TEST(ExportProject, AWriteFailureLeavesTheEarlierFileAndNoPartialFile) {
+  struct Case {
+    ExportFormat format;
+    const char* name;
+    const char* error;
+  };
+  for (const Case& c : {Case{ExportFormat::Png, "old.png", "Failed to save PNG: File too large"},
+                        Case{ExportFormat::Jpeg, "old.jpg", "JPEG encode error: File too large"},
+                        Case{ExportFormat::Pdf, "old.pdf", "Failed to write PDF: File too large"}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = test::scratch_dir("export_write_fail");
+    test::write_file(dir / c.name, "previous export");
+    ComicProject project;
+    project.pages.push_back(small_page(1, 400, 400));
+    Result<ExportOutcome> outcome = make_error("not run");
+    {
+      FileSizeLimit limit(64);
+      outcome = run(project, dir / c.name, c.format);
+    }
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.error(), c.error);
+    EXPECT_EQ(test::read_file(dir / c.name), "previous export");
+    EXPECT_EQ(listing(dir), std::vector<std::string>{c.name});
+  }
+}
+
+TEST(ExportProject, AWriteFailureOnAMiddlePageKeepsTheEarlierPagesAndThatPagesOldFile) {
+  const fs::path dir = test::scratch_dir("export_write_fail_middle");
+  ComicProject project = project_of(4);
+  project.pages[2] = small_page(3, 2000, 2000);  // a much larger file than the others
+  // The sizes of the new files, to put the limit between them.
+  const fs::path probe = test::scratch_dir("export_write_fail_probe");
+  ASSERT_TRUE(run(project, probe / "comic.png", ExportFormat::Png).ok());
+  const auto small = std::max(fs::file_size(probe / "comic-page-1.png"), fs::file_size(probe / "comic-page-2.png"));
+  const auto large = fs::file_size(probe / "comic-page-3.png");
+  ASSERT_LT(small * 2, large);
+
+  for (int n = 1; n <= 4; ++n) test::write_file(dir / ("comic-page-" + std::to_string(n) + ".png"), "previous");
+  Result<ExportOutcome> outcome = make_error("not run");
+  {
+    FileSizeLimit limit(small + (large - small) / 2);
+    outcome = export_project(project, {dir / "comic.png", 72, ExportFormat::Png}, test_fonts(), false, 4);
+  }
+  ASSERT_FALSE(outcome.ok());
+  EXPECT_EQ(outcome.error(), "Failed to save PNG: File too large");
+  EXPECT_EQ(test::read_file(dir / "comic-page-1.png"), test::read_file(probe / "comic-page-1.png"));
+  EXPECT_EQ(test::read_file(dir / "comic-page-2.png"), test::read_file(probe / "comic-page-2.png"));
+  EXPECT_EQ(test::read_file(dir / "comic-page-3.png"), "previous");
+  EXPECT_EQ(test::read_file(dir / "comic-page-4.png"), "previous");
+  EXPECT_EQ(listing(dir).size(), 4u);
+}
+
+TEST(ExportProject, AnExportOverALinkKeepsTheLinkAndThePermissions) {
+  const fs::path dir = test::scratch_dir("export_link");
+  fs::create_directories(dir / "real");
+  test::write_file(dir / "real" / "cover.jpg", "previous export");
+  fs::permissions(dir / "real" / "cover.jpg", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("real/cover.jpg", dir / "cover.jpg");
+  ASSERT_TRUE(run(project_of(1), dir / "cover.jpg", ExportFormat::Jpeg).ok());
+  EXPECT_TRUE(fs::is_symlink(dir / "cover.jpg"));
+  EXPECT_EQ(test::read_file(dir / "real" / "cover.jpg").substr(0, 2), "\xFF\xD8");
+  EXPECT_EQ(fs::status(dir / "real" / "cover.jpg").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(listing(dir / "real"), std::vector<std::string>{"cover.jpg"});
 }
 
 TEST(ExportProject, FileErrorsNameTheirCause) {

@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
+#include "core/export/external_tools.h"
 #include "model/document_json.h"
 #include "model/sample_project.h"
 #include "project/project_file.h"
@@ -247,6 +250,74 @@ TEST(SaveProject, AFailureAtAnyStepLeavesTheOldFileByteForByte) {
   }
 }
 
+struct StatOf {
+  unsigned mode = 0, uid = 0, gid = 0;
+};
+StatOf stat_of(const fs::path& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return {static_cast<unsigned>(st.st_mode & 07777), static_cast<unsigned>(st.st_uid),
+          static_cast<unsigned>(st.st_gid)};
+}
+
+TEST(SaveProject, KeepsTheFilesPermissionsAndOwner) {
+  fs::path dir = test::scratch_dir("save-identity");
+  fs::path target = dir / "private.vantrel";
+  ASSERT_TRUE(save_project(test::two_page_project(), target));
+  ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(target.c_str(), 1234, 2345), 0);
+  }
+  ComicProject changed = test::two_page_project();
+  changed.title = "Changed";
+  ASSERT_TRUE(save_project(changed, target));
+  EXPECT_EQ(open_project(target)->project.title, "Changed");
+  const StatOf st = stat_of(target);
+  EXPECT_EQ(st.mode, 0600u);
+  if (root) {
+    EXPECT_EQ(st.uid, 1234u);
+    EXPECT_EQ(st.gid, 2345u);
+  }
+  // A new file takes the usual defaults (0666 less the umask).
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  ASSERT_TRUE(save_project(changed, dir / "new.vantrel"));
+  EXPECT_EQ(stat_of(dir / "new.vantrel").mode, 0666u & ~static_cast<unsigned>(mask));
+}
+
+TEST(SaveProject, ASymbolicLinkStaysAndItsTargetGetsTheNewContent) {
+  fs::path dir = test::scratch_dir("save-link");
+  fs::create_directories(dir / "real");
+  fs::create_directories(dir / "links");
+  const fs::path real = dir / "real" / "comic.vantrel";
+  ASSERT_TRUE(save_project(test::two_page_project(), real));
+  ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+  // A relative link, and an absolute link to that link (a chain).
+  fs::create_symlink("../real/comic.vantrel", dir / "links" / "relative.vantrel");
+  fs::create_symlink(dir / "links" / "relative.vantrel", dir / "links" / "chain.vantrel");
+  int round = 0;
+  for (const char* link : {"relative.vantrel", "chain.vantrel"}) {
+    SCOPED_TRACE(link);
+    ComicProject changed = test::two_page_project();
+    changed.title = "Round " + std::to_string(++round);
+    ASSERT_TRUE(save_project(changed, dir / "links" / link));
+    EXPECT_TRUE(fs::is_symlink(dir / "links" / "relative.vantrel"));
+    EXPECT_TRUE(fs::is_symlink(dir / "links" / "chain.vantrel"));
+    EXPECT_EQ(fs::read_symlink(dir / "links" / "relative.vantrel"), "../real/comic.vantrel");
+    EXPECT_EQ(open_project(real)->project.title, changed.title);
+    EXPECT_EQ(stat_of(real).mode, 0640u);
+    // The temporary file was made beside the real file and is gone; nothing new beside the links.
+    EXPECT_EQ(folder_listing(dir / "real"), std::vector<std::string>{"comic.vantrel"});
+    EXPECT_EQ(folder_listing(dir / "links"), (std::vector<std::string>{"chain.vantrel", "relative.vantrel"}));
+  }
+  // A link to a file that does not exist yet makes that file.
+  fs::create_symlink("later.vantrel", dir / "real" / "dangling.vantrel");
+  ASSERT_TRUE(save_project(test::two_page_project(), dir / "real" / "dangling.vantrel"));
+  EXPECT_TRUE(fs::is_symlink(dir / "real" / "dangling.vantrel"));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "real" / "later.vantrel")));
+}
+
 TEST(SaveProject, TemporaryNameBesideTheTarget) {
   auto check = [](const fs::path& target, const std::string& folder, const std::string& stem) {
     fs::path temp = temporary_save_path(target);
@@ -281,6 +352,88 @@ TEST(SaveProject, ConcurrentSavesToOneTargetNeverShareATemporaryFile) {
   ASSERT_TRUE(opened);
   EXPECT_TRUE(opened->project.title == "Two Pages" || opened->project.title == "B");
   EXPECT_EQ(folder_listing(dir), std::vector<std::string>{"p.vantrel"});
+}
+
+// Each entry's content, in archive order, read back with libzip.
+std::vector<std::pair<std::string, std::string>> entry_contents(const fs::path& path) {
+  std::vector<std::pair<std::string, std::string>> out;
+  int err = 0;
+  zip_t* z = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+  EXPECT_NE(z, nullptr) << err;
+  if (!z) return out;
+  for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+    zip_stat_t st;
+    zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st);
+    std::string data(st.size, '\0');
+    zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
+    EXPECT_NE(f, nullptr);
+    if (f) {
+      EXPECT_EQ(zip_fread(f, data.data(), st.size), static_cast<zip_int64_t>(st.size));
+      zip_fclose(f);
+    }
+    out.emplace_back(st.name, std::move(data));
+  }
+  zip_close(z);
+  return out;
+}
+
+TEST(SaveProject, PhotosDeflatedInParallelGiveTheArchiveLibzipWritesAlone) {
+  // Many photos of several kinds (noise, and runs that compress well), over more pages than cores.
+  ComicProject project = test::two_page_project();
+  for (int n = 0; n < 40; ++n) {
+    ComicPage page = ComicPage::create(static_cast<std::uint64_t>(n + 3));
+    for (int k = 0; k < 2; ++k) {
+      ComicElement panel = ComicElement::create(ElementKind::Panel, {100.0 + 50 * k, 100});
+      if ((n + k) % 3 == 0) {
+        panel.set_image(ImageData(std::vector<std::uint8_t>(30'000 + 500 * n, static_cast<std::uint8_t>(n))));
+      } else {
+        panel.set_image(test::random_photo(20'000 + 1000 * n, static_cast<unsigned>(100 + 2 * n + k)));
+      }
+      page.elements.push_back(panel);
+    }
+    project.pages.push_back(page);
+  }
+  fs::path dir = test::scratch_dir("save-parallel");
+  const fs::path target = dir / "many.vantrel";
+  ASSERT_TRUE(save_project(project, target));
+
+  // Reopened: the same project, every photo's bytes included.
+  auto opened = open_project(target);
+  ASSERT_TRUE(opened) << opened.error();
+  ComicProject expected = test::with_asset_paths(project);
+  expected.formatVersion = 2;
+  EXPECT_EQ(opened->project, expected);
+
+  // libzip deflating the same entries alone, with the same fixed time and attributes, writes the
+  // same bytes.
+  const auto entries = entry_contents(target);
+  ASSERT_EQ(entries.size(), 2u + 82u);
+  const fs::path reference = dir / "reference.zip";
+  {
+    int err = 0;
+    zip_t* z = zip_open(reference.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [name, data] : entries) {
+      zip_source_t* src = zip_source_buffer(z, data.data(), data.size(), 0);
+      const auto i = static_cast<zip_uint64_t>(zip_file_add(z, name.c_str(), src, 0));
+      zip_set_file_compression(z, i, ZIP_CM_DEFLATE, 6);
+      zip_file_set_dostime(z, i, 0x0000, 0x0021, 0);
+      zip_file_set_external_attributes(z, i, 0, ZIP_OPSYS_UNIX, 0100644u << 16);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+  }
+  EXPECT_TRUE(test::read_file(target) == test::read_file(reference));
+
+  // Other readers accept it.
+  if (test::tool_available("unzip")) {
+    auto check = test::run_tool("unzip -t " + test::shell_quote(target.string()));
+    EXPECT_EQ(check.status, 0) << check.output;
+  }
+  if (test::tool_available("python3")) {
+    auto check = test::run_tool("python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+                                "sys.exit(1 if z.testzip() else 0)\" " + test::shell_quote(target.string()));
+    EXPECT_EQ(check.status, 0) << check.output;
+  }
 }
 
 }  // namespace

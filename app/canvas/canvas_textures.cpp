@@ -1,0 +1,276 @@
+#include "app/canvas/canvas_textures.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "image/photo_cache.h"
+#include "model/document_json.h"
+#include "render/page_renderer.h"
+#include "util/numeric.h"
+
+namespace vantrel {
+
+namespace {
+
+void append_int(std::string& out, std::int64_t v) {
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+// value x 100 in 32-bit floats, truncated to a signed 32-bit integer (saturating, NaN 0).
+void append_hundredths(std::string& out, std::optional<double> value, float fallback) {
+  float v = value ? static_cast<float>(*value) : fallback;
+  float product = v * 100.0f;
+  append_int(out, sat_cast<std::int32_t>(product));
+}
+
+void append_flag(std::string& out, std::optional<bool> value) { out += value.value_or(false) ? "true" : "false"; }
+
+std::string texture_name(const char* prefix, const Uuid& id) { return prefix + id.to_string(); }
+
+std::size_t image_bytes(const ComicElement& e) { return e.imageData ? e.imageData->size() : 0; }
+
+// Keeps the entry of an id whose fingerprint still holds, or makes it with `make`.
+template <class Make>
+TextureHandle cached_or_made(std::map<Uuid, FingerprintedTexture>& cache, const Uuid& id, std::uint64_t fingerprint,
+                             Make&& make) {
+  auto it = cache.find(id);
+  if (it != cache.end() && it->second.fingerprint == fingerprint) return it->second.texture;
+  TextureHandle made = make();
+  // A failure is recorded too, so the same fingerprint is not tried on every frame.
+  cache[id] = {fingerprint, made};
+  return made;
+}
+
+class CoreCanvasRenderer final : public CanvasRenderer {
+ public:
+  explicit CoreCanvasRenderer(bridge::Fonts fonts) : fonts_(std::move(fonts)) {}
+  std::shared_ptr<const RgbaBitmap> decode_photo(const ImageData& bytes) override {
+    return shared_photo_cache().decoded(bytes, kPhotoDecodeTarget, kPhotoDecodeTarget);
+  }
+  RgbaBitmap adjust_photo(RgbaBitmap image, const ImageAdjustments& adjustments) override {
+    return apply_image_adjustments(std::move(image), adjustments);
+  }
+  std::optional<RgbaBitmap> render_element_preview(const ComicElement& element, float zoom, float margin) override {
+    if (!fonts_ || !fonts_->set) return std::nullopt;
+    return vantrel::render_element_preview(element, *fonts_->set, zoom, margin);
+  }
+  std::optional<RgbaBitmap> render_background(const ComicPage& page, std::uint32_t dpi) override {
+    return render_background_only(page, dpi);
+  }
+
+ private:
+  bridge::Fonts fonts_;
+};
+
+}  // namespace
+
+std::uint64_t fnv1a64(std::string_view bytes, std::uint64_t hash) {
+  for (unsigned char c : bytes) {
+    hash ^= c;
+    hash *= kFnvPrime;
+  }
+  return hash;
+}
+
+std::string photo_adjustment_key(const ComicElement& e) {
+  std::string key = format_image_filter_debug(e.imageFilter.value_or(ImageFilter::None));
+  key += ':';
+  append_hundredths(key, e.imageFilterIntensity, 1.0f);
+  key += ':';
+  append_flag(key, e.instantAlphaEnabled);
+  key += ':';
+  append_hundredths(key, e.instantAlphaTolerance, 0.18f);
+  key += ':';
+  append_hundredths(key, e.imageExposure, 0.0f);
+  key += ':';
+  append_hundredths(key, e.imageContrast, 1.0f);
+  key += ':';
+  append_hundredths(key, e.imageSaturation, 1.0f);
+  key += ':';
+  append_hundredths(key, e.imageWarmth, 0.0f);
+  key += ':';
+  append_int(key, e.imageRotationQuarterTurns.value_or(0));
+  key += ':';
+  append_flag(key, e.imageFlipHorizontal);
+  key += ':';
+  append_flag(key, e.imageFlipVertical);
+  return key;
+}
+
+std::uint64_t photo_fingerprint(const ComicElement& element) { return fnv1a64(photo_adjustment_key(element)); }
+
+std::uint64_t picture_fingerprint(const ComicElement& element) {
+  // One scratch copy and text per thread: assignment reuses their buffers frame after frame.
+  thread_local ComicElement scratch;
+  thread_local std::string text;
+  scratch = element;
+  scratch.frame.origin = {0.0, 0.0};
+  scratch.imageData.reset();  // not a key of the text; no need to hold the bytes
+  text.clear();
+  write_element_compact_json(scratch, text);
+  return fnv1a64(text) ^ static_cast<std::uint64_t>(image_bytes(element));
+}
+
+std::string background_key(const ComicPage& page) {
+  std::string key = page.backgroundHex;
+  key += ':';
+  key += page.backgroundGradientEndHex.value_or("");
+  key += ':';
+  key += format_page_texture_option_debug(page.texture);
+  key += ':';
+  append_int(key, sat_cast<std::int32_t>(page.width));
+  key += ':';
+  append_int(key, sat_cast<std::int32_t>(page.height));
+  return key;
+}
+
+std::uint64_t background_fingerprint(const ComicPage& page) { return fnv1a64(background_key(page)); }
+
+bool element_takes_photo(const ComicElement& e) {
+  bool kind = e.kind == ElementKind::Panel || e.kind == ElementKind::Image || e.kind == ElementKind::Sticker;
+  return kind && image_bytes(e) > 0;
+}
+
+bool element_takes_picture(const ComicElement& e) {
+  switch (e.kind) {
+    case ElementKind::Balloon:
+    case ElementKind::Caption:
+    case ElementKind::Lettering: return true;
+    case ElementKind::Panel:
+      return e.freeformPoints.has_value() || e.fillPattern.value_or(FillPattern::None) != FillPattern::None ||
+             (e.artwork && (e.artwork->shadow || e.artwork->gradientEndHex.has_value()));
+    case ElementKind::Image:
+    case ElementKind::Sticker: return false;
+  }
+  return false;
+}
+
+bool page_takes_background_texture(const ComicPage& page) {
+  return page.backgroundGradientEndHex.has_value() || page.texture.value_or(PageTexture::None) != PageTexture::None;
+}
+
+std::optional<float> picture_zoom_for(const ComicElement& element) {
+  double side = std::fmax(element.frame.size.width, element.frame.size.height);
+  if (!std::isfinite(side)) return std::nullopt;
+  side = std::fmax(side, 0.0);
+  // The raster is about (side + 2 x margin) x zoom pixels; keep a few pixels for rounding.
+  double fit = (kMaxPictureSide - 4.0) / (side + 2.0 * kPictureMargin);
+  double zoom = std::fmin(kPictureZoom, fit);
+  if (zoom < kMinPictureZoom) return std::nullopt;
+  return static_cast<float>(zoom);
+}
+
+RgbaBitmap reduce_to_fit(const RgbaBitmap& image, std::uint32_t max_side) {
+  if (image.empty() || !image.consistent() || (image.width <= max_side && image.height <= max_side)) return image;
+  double k = std::fmin(static_cast<double>(max_side) / image.width, static_cast<double>(max_side) / image.height);
+  auto tw = static_cast<std::uint32_t>(std::fmax(1.0, std::round(image.width * k)));
+  auto th = static_cast<std::uint32_t>(std::fmax(1.0, std::round(image.height * k)));
+  RgbaBitmap out;
+  out.width = tw;
+  out.height = th;
+  out.pixels.assign(static_cast<std::size_t>(tw) * th * 4, 0);
+  // Sums of alpha-weighted colour, alpha and pixel count per target pixel of one target row.
+  std::vector<std::uint64_t> sums(static_cast<std::size_t>(tw) * 5);
+  std::vector<std::uint32_t> column(image.width);
+  for (std::uint32_t x = 0; x < image.width; ++x)
+    column[x] = static_cast<std::uint32_t>(static_cast<std::uint64_t>(x) * tw / image.width);
+  auto flush = [&](std::uint32_t ty) {
+    std::uint8_t* dst = out.row(ty);
+    for (std::uint32_t tx = 0; tx < tw; ++tx) {
+      const std::uint64_t* s = &sums[static_cast<std::size_t>(tx) * 5];
+      if (s[4] == 0) continue;
+      std::uint8_t* p = dst + static_cast<std::size_t>(tx) * 4;
+      p[3] = static_cast<std::uint8_t>((s[3] + s[4] / 2) / s[4]);
+      for (int c = 0; c < 3; ++c)
+        p[c] = s[3] == 0 ? 0 : static_cast<std::uint8_t>(std::min<std::uint64_t>(255, (s[c] + s[3] / 2) / s[3]));
+    }
+    std::fill(sums.begin(), sums.end(), 0);
+  };
+  std::uint32_t current = 0;
+  for (std::uint32_t y = 0; y < image.height; ++y) {
+    auto ty = static_cast<std::uint32_t>(static_cast<std::uint64_t>(y) * th / image.height);
+    if (ty != current) {
+      flush(current);
+      current = ty;
+    }
+    const std::uint8_t* src = image.row(y);
+    for (std::uint32_t x = 0; x < image.width; ++x, src += 4) {
+      std::uint64_t* s = &sums[static_cast<std::size_t>(column[x]) * 5];
+      s[0] += static_cast<std::uint64_t>(src[0]) * src[3];
+      s[1] += static_cast<std::uint64_t>(src[1]) * src[3];
+      s[2] += static_cast<std::uint64_t>(src[2]) * src[3];
+      s[3] += src[3];
+      s[4] += 1;
+    }
+  }
+  flush(current);
+  return out;
+}
+
+std::unique_ptr<CanvasRenderer> make_core_canvas_renderer(const bridge::Fonts& fonts) {
+  return std::make_unique<CoreCanvasRenderer>(fonts);
+}
+
+TextureHandle photo_texture(EditorApp& app, const ComicElement& e, CanvasTextureServices& s) {
+  if (!element_takes_photo(e)) return nullptr;
+  const ImageData& bytes = *e.imageData;
+  std::uint64_t fingerprint = photo_fingerprint(e);
+  auto it = app.photo_textures.find(e.id);
+  if (it != app.photo_textures.end()) {
+    const PhotoTexture& entry = it->second;
+    auto source = entry.source.lock();
+    if (entry.source_id == e.id && entry.source_len == bytes.size() && entry.fingerprint == fingerprint &&
+        source && source == bytes.shared())
+      return entry.texture;
+  }
+  TextureHandle made;
+  ++s.counters.decodes;
+  if (std::shared_ptr<const RgbaBitmap> decoded = s.renderer.decode_photo(bytes); decoded && !decoded->empty()) {
+    RgbaBitmap adjusted = s.renderer.adjust_photo(reduce_to_fit(*decoded, kMaxPhotoSide), image_adjustments_from_element(e));
+    if (!adjusted.empty()) {
+      ++s.counters.uploads;
+      made = s.factory.upload(texture_name("panel_", e.id), adjusted);
+    }
+  }
+  app.photo_textures[e.id] = {e.id, bytes.size(), fingerprint, made, bytes.shared()};
+  return made;
+}
+
+TextureHandle vector_texture(EditorApp& app, const ComicElement& e, CanvasTextureServices& s) {
+  return cached_or_made(app.vector_textures, e.id, picture_fingerprint(e), [&]() -> TextureHandle {
+    std::optional<float> zoom = picture_zoom_for(e);
+    if (!zoom) return nullptr;
+    ++s.counters.renders;
+    std::optional<RgbaBitmap> bitmap = s.renderer.render_element_preview(e, *zoom, kPictureMargin);
+    if (!bitmap || bitmap->empty()) return nullptr;
+    ++s.counters.uploads;
+    return s.factory.upload(texture_name("vec_", e.id), *bitmap);
+  });
+}
+
+TextureHandle background_texture(EditorApp& app, const ComicPage& page, CanvasTextureServices& s) {
+  if (!page_takes_background_texture(page)) return nullptr;
+  return cached_or_made(app.background_textures, page.id, background_fingerprint(page), [&]() -> TextureHandle {
+    ++s.counters.renders;
+    std::optional<RgbaBitmap> bitmap = s.renderer.render_background(page, kBackgroundDpi);
+    if (!bitmap || bitmap->empty()) return nullptr;
+    ++s.counters.uploads;
+    return s.factory.upload(texture_name("bg_", page.id), *bitmap);
+  });
+}
+
+FrameTextures texture_pass(EditorApp& app, const ComicPage& page, CanvasTextureServices& s) {
+  FrameTextures out;
+  out.photos.resize(page.elements.size());
+  out.pictures.resize(page.elements.size());
+  for (std::size_t i = 0; i < page.elements.size(); ++i) {
+    const ComicElement& e = page.elements[i];
+    if (element_takes_photo(e)) out.photos[i] = photo_texture(app, e, s);
+    if (element_takes_picture(e)) out.pictures[i] = vector_texture(app, e, s);
+  }
+  return out;
+}
+
+}  // namespace vantrel

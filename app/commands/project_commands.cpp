@@ -1,0 +1,185 @@
+#include "app/commands/project_commands.h"
+
+#include "app/commands/page_commands.h"
+#include "platform/platform.h"
+#include "util/utf8.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr std::uint8_t kNewProjectTemplate = 3;  // "Four-Panel Grid"
+
+const char* tr(const EditorApp& app, const char* en, const char* zh) { return app.chinese ? zh : en; }
+
+bool stem_char_kept(char32_t c) { return c == U'-' || platform::is_unicode_alphanumeric(c); }
+
+// The opened or restored project replaces the current one, with an empty history.
+void take_project(EditorApp& app, ComicProject project) {
+  app.project = std::move(project);
+  reset_view(app);
+  app.undo_stack.clear();
+  app.redo_stack.clear();
+}
+
+}  // namespace
+
+std::vector<DialogFilter> project_save_filters() { return {{"Vantrel Project", {"vantrel"}}}; }
+std::vector<DialogFilter> project_open_filters() { return {{"Vantrel / CBZ", {"vantrel", "cbz", "json"}}}; }
+
+std::string sanitize_file_stem(std::string_view title) {
+  std::string out;
+  for (std::size_t pos = 0; pos < title.size();) {
+    std::size_t len = 1;
+    char32_t c = utf8_decode(title, pos, len);
+    pos += len;
+    std::size_t before = out.size();
+    if (stem_char_kept(c)) {
+      utf8_append(out, c);
+    } else {
+      out.push_back('_');
+    }
+    if (out.size() > kMaxFileStemBytes) {
+      out.resize(before);
+      break;
+    }
+  }
+  if (out.find_first_not_of('_') == std::string::npos) return "untitled_comic";
+  return out;
+}
+
+void reset_view(EditorApp& app) {
+  app.current_page = 0;
+  clear_selection_and_editing(app);
+  app.photo_textures.clear();
+  app.vector_textures.clear();
+  app.background_textures.clear();
+  app.thumbnail_textures.clear();
+  app.page_revisions.clear();
+  app.fit_requested = true;
+}
+
+bool save_current_project(EditorApp& app, bool save_as) {
+  std::filesystem::path target;
+  if (save_as || !app.project_path) {
+    auto chosen = app.services().pick_save_file(tr(app, "Save Project", "保存项目"), project_save_filters(),
+                                                sanitize_file_stem(app.project.title) + ".vantrel");
+    if (!chosen || chosen->empty()) return false;
+    target = *chosen;
+  } else {
+    target = *app.project_path;
+  }
+  // The modification time is written into a copy, so a failed save leaves the document as it was.
+  ComicProject saved = app.project;
+  saved.touch();
+  Status status = bridge::save_project_file(saved, target);
+  if (!status.ok()) {
+    app.set_status("Save failed: " + status.error());
+    return false;
+  }
+  app.project.modifiedAt = saved.modifiedAt;
+  app.prefs.add_recent(target);
+  app.save_prefs();
+  app.project_path = target;
+  app.dirty = false;
+  app.delete_recovery_file();  // an undecided draft stays, with its banner
+  app.set_status(tr(app, "Project saved (.vantrel)", "项目已保存 (.vantrel)"));
+  return true;
+}
+
+void open_project_path(EditorApp& app, const std::filesystem::path& path) {
+  Result<OpenedProject> opened = bridge::open_project_file(path);
+  if (!opened.ok()) {
+    app.set_status("Open failed: " + opened.error());
+    return;
+  }
+  bool save_target = opened.value().is_save_target;
+  take_project(app, std::move(opened.value().project));
+  app.prefs.add_recent(path);
+  app.save_prefs();
+  // Saving over a folder, a CBZ or a plain JSON document would replace it with an archive.
+  if (save_target) app.project_path = path;
+  else app.project_path.reset();
+  app.dirty = false;
+  app.delete_recovery_file();
+  app.set_status(tr(app, "Opened project", "已打开项目"));
+}
+
+void show_open_dialog(EditorApp& app) {
+  auto chosen = app.services().pick_open_file(tr(app, "Open Project", "打开项目"), project_open_filters());
+  if (chosen && !chosen->empty()) open_project_path(app, *chosen);
+}
+
+void open_project_dialog(EditorApp& app) {
+  if (app.dirty) {
+    app.pending_action = PendingAction::open_dialog();
+    return;
+  }
+  show_open_dialog(app);
+}
+
+void new_project(EditorApp& app) {
+  app.push_undo(app.project.clone());
+  ComicProject fresh = bridge::sample_project();
+  fresh.title = tr(app, "Untitled Comic", "未命名漫画");
+  fresh.pages.clear();
+  fresh.pages.push_back(bridge::template_page(kNewProjectTemplate, 1));
+  app.project = std::move(fresh);
+  reset_view(app);
+  app.project_path.reset();
+  app.dirty = false;
+  app.delete_recovery_file();
+  app.set_status(tr(app, "New project created", "已创建新漫画项目"));
+}
+
+void restore_recovery_draft(EditorApp& app) {
+  Result<OpenedProject> opened = bridge::open_project_file(app.recovery_path());
+  if (!opened.ok()) {
+    // A broken draft is offered once only.
+    app.discard_recovery_draft();
+    app.set_status("Recovery failed: " + opened.error());
+    return;
+  }
+  take_project(app, std::move(opened.value().project));
+  app.project_path.reset();
+  app.dirty = true;
+  // The file stays: it is the draft until the next autosave or a save replaces it.
+  app.recovery_available = false;
+  app.set_status(tr(app, "Recovered unsaved draft", "已恢复上次未保存草稿"));
+}
+
+void request_new_project(EditorApp& app) {
+  if (app.dirty) app.pending_action = PendingAction::new_project();
+  else new_project(app);
+}
+
+void request_open_path(EditorApp& app, const std::filesystem::path& path) {
+  if (app.dirty) app.pending_action = PendingAction::open_path(path);
+  else open_project_path(app, path);
+}
+
+void run_pending_action(EditorApp& app, const PendingAction& action) {
+  app.pending_action.reset();
+  switch (action.kind) {
+    case PendingAction::Kind::Close:
+      app.close_confirmed = true;
+      app.delete_recovery_file();
+      app.close_window = true;
+      break;
+    case PendingAction::Kind::NewProject: new_project(app); break;
+    case PendingAction::Kind::OpenDialog: show_open_dialog(app); break;
+    case PendingAction::Kind::OpenPath: open_project_path(app, action.path); break;
+  }
+}
+
+void answer_unsaved_prompt(EditorApp& app, const PendingAction& action, PromptAnswer answer) {
+  switch (answer) {
+    case PromptAnswer::SaveAndContinue:
+      if (save_current_project(app, false)) run_pending_action(app, action);
+      break;
+    case PromptAnswer::DontSave: run_pending_action(app, action); break;
+    case PromptAnswer::Cancel: app.pending_action.reset(); break;
+  }
+}
+
+}  // namespace vantrel
