@@ -16,6 +16,7 @@
 
 #include "app/bridge/core_bridge.h"
 #include "app/jobs/job_channel.h"
+#include "app/library/template_miniatures.h"
 #include "app/prefs/app_prefs.h"
 #include "app/services/app_services.h"
 #include "app/state/canvas_drag.h"
@@ -128,6 +129,7 @@ class EditorApp {
   std::map<ElementId, FingerprintedTexture> vector_textures;
   std::map<PageId, FingerprintedTexture> background_textures;
   std::map<std::string, TextureHandle> asset_textures;
+  TemplateMiniatureCache template_textures;  // the chooser's page miniatures, kept for the run
   std::map<PageId, TextureHandle> thumbnail_textures;
 
   // ---- Screenshot tour

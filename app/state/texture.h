@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,11 @@ class Texture {
 };
 
 using TextureHandle = std::shared_ptr<Texture>;
+
+struct RgbaBitmap;
+// Makes a texture of a straight-alpha bitmap (the window's OpenGL upload; tests pass a fake);
+// null when it cannot.
+using TextureMaker = std::function<TextureHandle(const RgbaBitmap&)>;
 
 // A photo texture of an element with what it was made from. A null texture records
 // bytes that did not decode, so they are not decoded again until something changes.

@@ -142,11 +142,7 @@ void draw_windows(EditorApp& app, float scale) {
     dialog(template_chooser_title(app.chinese), &open, ImVec2(880 * scale, 560 * scale), true,
            [&] { choice = template_chooser_window(app, app.chinese); });
     if (!open) app.templates_open = false;
-    if (choice) {
-      if (choice->kind == TemplateChoice::Kind::Apply) apply_layout_keeping_photos(app, choice->template_id);
-      else add_page_from_template(app, choice->template_id);
-      app.templates_open = false;
-    }
+    if (choice) act_on_template_choice(app, *choice);
   }
   if (app.assets_open) {
     bool open = true;

@@ -19,6 +19,9 @@ struct TemplateChoice {
 };
 
 std::optional<TemplateChoice> template_chooser_window(EditorApp& app, bool chinese);
+// The frame's step after the chooser is drawn: "Apply" applies the layout while
+// keeping the page's photos, "+ Page" adds a page from the template; either closes the chooser.
+void act_on_template_choice(EditorApp& app, const TemplateChoice& choice);
 // The entry chosen in the grid this frame, inserted after drawing.
 std::optional<AssetEntry> asset_library_window(EditorApp& app, bool chinese);
 void export_window(EditorApp& app, bool chinese);

@@ -23,6 +23,9 @@ TEST(InterfaceGlyphs, TheInterfaceTextsCoverTheWindowTitles) {
 }  // namespace vantrel::ui
 
 #include "app/commands/asset_insert.h"
+#include "app/library/asset_catalogue.h"
+#include "app/library/script_pages_view.h"
+#include "app/library/template_catalogue.h"
 #include "app/frame/keyboard.h"
 #include "app/jobs/background_jobs.h"
 #include "app/support/app_fixture.h"
@@ -74,6 +77,33 @@ TEST(InterfaceGlyphs, TheShellsChineseStatusTextsAreCovered) {
   poll_autosave(f.app);
   note();
   for (const auto& text : texts) EXPECT_EQ(missing_glyphs(text), "") << text;
+}
+
+// The Chinese texts of the template chooser, the asset library and the script window.
+TEST(InterfaceGlyphs, TheLibraryWindowsChineseTextsAreCovered) {
+  std::vector<std::string> texts;
+  TemplateChooserView chooser = template_chooser_view(kAllTemplates, "", true);
+  for (const auto& chip : chooser.chips) texts.emplace_back(chip.label);
+  texts.emplace_back(chooser.search_hint);
+  texts.emplace_back(chooser.apply_label);
+  texts.emplace_back(chooser.apply_tooltip);
+  texts.emplace_back(chooser.add_page_label);
+  AssetLibraryView assets = asset_library_view(kAllAssets, true);
+  for (const auto& chip : assets.chips) texts.emplace_back(chip.label);
+  texts.emplace_back(assets.tooltip);
+  ScriptWindowView script = script_window_view("标题：屋顶", true);
+  texts.emplace_back(script_intro(true));
+  texts.push_back(script.detection);
+  texts.emplace_back(script.load_sample_label);
+  texts.emplace_back(script.append_label);
+  texts.emplace_back(script.close_label);
+  test::AppFixture f;
+  f.app.script_text = "标题：屋顶";
+  append_script_pages(f.app, true);
+  texts.push_back(f.app.status->first);
+  std::string all;
+  for (const auto& t : texts) all += missing_glyphs(t);
+  EXPECT_EQ(all, "");
 }
 
 }  // namespace
