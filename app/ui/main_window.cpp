@@ -124,7 +124,9 @@ void dialog(const char* title, bool* open, ImVec2 first_size, bool resizable, Bo
   if (resizable) {
     ImGui::SetNextWindowSize(first_size, ImGuiCond_FirstUseEver);
   } else {
-    flags |= ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoResize;
+    // Sized to its content, it never needs a scrollbar; ImGui floors the fitted size, so with a
+    // title bar of fractional height (14.5-point font) it would show one for half a pixel.
+    flags |= ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoScrollbar;
     // A window sized by its content is still wide enough for its whole title.
     const ImGuiStyle& style = ImGui::GetStyle();
     float min_width = ImGui::CalcTextSize(title_text_end(title).c_str()).x + style.FramePadding.x * 4.0f +

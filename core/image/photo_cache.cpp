@@ -75,10 +75,18 @@ std::shared_ptr<const RgbaBitmap> PhotoCache::insert(const Key& key, const Image
   }
   if (cost > budget_) return bitmap;  // too large to keep; the caller still gets it
   evict_to(budget_ - cost);
-  lru_.push_front(Entry{key, data.shared(), bitmap, cost});
+  lru_.push_front(Entry{key, data.shared(), bitmap, nullptr, cost});
   index_.emplace(key, lru_.begin());
   used_ += cost;
   return bitmap;
+}
+
+void PhotoCache::evict_keeping_front() {
+  while (used_ > budget_ && lru_.size() > 1) {
+    used_ -= lru_.back().cost;
+    index_.erase(lru_.back().key);
+    lru_.pop_back();
+  }
 }
 
 void PhotoCache::evict_to(std::size_t budget) {
@@ -89,15 +97,25 @@ void PhotoCache::evict_to(std::size_t budget) {
   }
 }
 
-std::shared_ptr<const RgbaBitmap> PhotoCache::decoded(const ImageData& data, std::uint32_t target_width,
-                                                      std::uint32_t target_height) {
-  if (data.empty()) return nullptr;
+PhotoCache::Key PhotoCache::key_for(const ImageData& data, std::uint32_t target_width, std::uint32_t target_height,
+                                    const ImageAdjustments* adjustments) const {
   Key key;
   key.identity = data.identity();
   if (looks_like_svg(data.bytes())) {
     key.target_width = target_width;
     key.target_height = target_height;
   }
+  if (adjustments && !adjustments_are_identity(*adjustments)) {
+    key.has_adjustments = true;
+    key.adjustments = *adjustments;
+  }
+  return key;
+}
+
+std::shared_ptr<const RgbaBitmap> PhotoCache::decoded(const ImageData& data, std::uint32_t target_width,
+                                                      std::uint32_t target_height) {
+  if (data.empty()) return nullptr;
+  const Key key = key_for(data, target_width, target_height, nullptr);
   bool found = false;
   auto hit = lookup(key, found);
   if (found) return hit;
@@ -116,14 +134,7 @@ std::shared_ptr<const RgbaBitmap> PhotoCache::adjusted(const ImageData& data, st
                                                        const ImageAdjustments& adjustments) {
   if (adjustments_are_identity(adjustments)) return decoded(data, target_width, target_height);
   if (data.empty()) return nullptr;
-  Key key;
-  key.identity = data.identity();
-  if (looks_like_svg(data.bytes())) {
-    key.target_width = target_width;
-    key.target_height = target_height;
-  }
-  key.has_adjustments = true;
-  key.adjustments = adjustments;
+  const Key key = key_for(data, target_width, target_height, &adjustments);
   bool found = false;
   auto hit = lookup(key, found);
   if (found) return hit;
@@ -135,6 +146,44 @@ std::shared_ptr<const RgbaBitmap> PhotoCache::adjusted(const ImageData& data, st
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
+}
+
+std::shared_ptr<const PremultipliedPhoto> PhotoCache::premultiplied(const ImageData& data, std::uint32_t target_width,
+                                                                    std::uint32_t target_height,
+                                                                    const ImageAdjustments* adjustments) {
+  if (data.empty()) return nullptr;
+  const Key key = key_for(data, target_width, target_height, adjustments);
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = index_.find(key); it != index_.end() && it->second->premultiplied) {
+      lru_.splice(lru_.begin(), lru_, it->second);
+      return it->second->premultiplied;
+    }
+  }
+  auto bitmap = adjustments ? adjusted(data, target_width, target_height, *adjustments)
+                            : decoded(data, target_width, target_height);
+  if (!bitmap) return nullptr;
+  std::shared_ptr<const PremultipliedPhoto> photo;
+  try {
+    auto made = premultiply(*bitmap);
+    if (!made) return nullptr;
+    photo = std::make_shared<const PremultipliedPhoto>(std::move(*made));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  std::lock_guard lock(mutex_);
+  auto it = index_.find(key);
+  if (it == index_.end()) return photo;  // not kept (too large, or already evicted): used once
+  Entry& entry = *it->second;
+  if (entry.premultiplied) return entry.premultiplied;  // another thread got here first
+  const std::size_t cost = photo->byte_size();
+  if (entry.cost + cost > budget_) return photo;
+  lru_.splice(lru_.begin(), lru_, it->second);
+  entry.premultiplied = photo;
+  entry.cost += cost;
+  used_ += cost;
+  evict_keeping_front();
+  return photo;
 }
 
 void PhotoCache::clear() {

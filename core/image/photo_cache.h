@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "image/image_adjustments.h"
+#include "image/premultiplied_photo.h"
 #include "image/rgba_bitmap.h"
 #include "model/image_data.h"
 
@@ -35,6 +36,13 @@ class PhotoCache {
   std::shared_ptr<const RgbaBitmap> adjusted(const ImageData& data, std::uint32_t target_width,
                                              std::uint32_t target_height, const ImageAdjustments& adjustments);
 
+  // The photo of decoded(...) (adjustments null) or adjusted(...), premultiplied for drawing: made
+  // once and kept with the cached entry, so renders do not convert it again. Exactly
+  // premultiply(bitmap) of that bitmap; nullptr when the bytes do not decode.
+  std::shared_ptr<const PremultipliedPhoto> premultiplied(const ImageData& data, std::uint32_t target_width,
+                                                          std::uint32_t target_height,
+                                                          const ImageAdjustments* adjustments);
+
   void clear();
   void set_budget(std::size_t budget_bytes);
   std::size_t bytes_used() const;
@@ -56,13 +64,17 @@ class PhotoCache {
     // Keeps the bytes alive, so their identity cannot be reused by other bytes while cached.
     std::shared_ptr<const std::vector<std::uint8_t>> bytes_owner;
     std::shared_ptr<const RgbaBitmap> bitmap;
+    std::shared_ptr<const PremultipliedPhoto> premultiplied;  // made on first request
     std::size_t cost = 0;
   };
 
+  Key key_for(const ImageData& data, std::uint32_t target_width, std::uint32_t target_height,
+              const ImageAdjustments* adjustments) const;
   std::shared_ptr<const RgbaBitmap> lookup(const Key& key, bool& found);
   std::shared_ptr<const RgbaBitmap> insert(const Key& key, const ImageData& data,
                                            std::shared_ptr<const RgbaBitmap> bitmap);
   void evict_to(std::size_t budget);  // caller holds mutex_
+  void evict_keeping_front();         // down to the budget, the most recent entry kept; holds mutex_
 
   mutable std::mutex mutex_;
   std::size_t budget_;

@@ -2,9 +2,15 @@
 // file (a write source over its descriptor), so libzip's own temporary file and
 // rename never come into play and ours are the only ones.
 #include <zip.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <optional>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +18,7 @@
 #include "model/document_json.h"
 #include "project/finite_check.h"
 #include "project/project_file.h"
+#include "util/in_order_work.h"
 #include "util/utf8.h"
 
 namespace vantrel {
@@ -123,12 +130,164 @@ struct PendingEntry {
   std::string name;
   const void* data;
   std::size_t size;
+  std::size_t content = 0;  // which distinct content (the two JSON entries share one)
+};
+
+// One entry's data deflated ahead of libzip, by the workers of a save.
+struct DeflatedEntry {
+  std::vector<std::uint8_t> data;  // raw deflate stream
+  std::uint32_t crc = 0;
+  std::uint64_t size = 0;
+  bool ok = false;
+};
+
+// Raw deflate at the archive's level with the parameters libzip's own deflate uses, so an entry
+// deflated here is the entry libzip would have written.
+DeflatedEntry deflate_entry(const std::uint8_t* bytes, std::size_t size) {
+  DeflatedEntry out;
+  out.size = size;
+  out.crc = static_cast<std::uint32_t>(crc32_z(crc32_z(0, nullptr, 0), bytes, size));
+  z_stream zs{};
+  if (deflateInit2(&zs, kDeflateLevel, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK) return out;
+  try {
+    out.data.resize(deflateBound(&zs, static_cast<uLong>(size)));
+  } catch (const std::bad_alloc&) {
+    deflateEnd(&zs);
+    return out;
+  }
+  zs.next_in = const_cast<Bytef*>(bytes);
+  zs.next_out = out.data.data();
+  // zlib counts in 32 bits: feed and drain in pieces.
+  constexpr std::size_t kPiece = 1u << 30;
+  std::size_t in_left = size, out_left = out.data.size();
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    const std::size_t in_now = std::min(in_left, kPiece), out_now = std::min(out_left, kPiece);
+    zs.avail_in = static_cast<uInt>(in_now);
+    zs.avail_out = static_cast<uInt>(out_now);
+    rc = deflate(&zs, in_now == in_left ? Z_FINISH : Z_NO_FLUSH);
+    in_left -= in_now - zs.avail_in;
+    out_left -= out_now - zs.avail_out;
+    if (rc == Z_BUF_ERROR && out_left > 0) rc = Z_OK;
+  }
+  deflateEnd(&zs);
+  if (rc != Z_STREAM_END) return out;
+  out.data.resize(out.data.size() - out_left);
+  out.ok = true;
+  return out;
+}
+
+// The deflated contents of one save, taken from the workers as libzip first asks for them and let
+// go when every entry of that content has been copied, so only the contents in flight are held.
+struct DeflatedContents {
+  InOrderWork<std::shared_ptr<const DeflatedEntry>> work;
+  std::vector<std::shared_ptr<const DeflatedEntry>> held;  // taken, with entries still to copy
+  std::vector<int> uses_left;
+
+  std::shared_ptr<const DeflatedEntry> fetch(std::size_t k) {
+    if (!held[k]) held[k] = work.take(k);
+    std::shared_ptr<const DeflatedEntry> entry = held[k];
+    if (--uses_left[k] == 0) held[k].reset();
+    return entry;
+  }
+};
+
+// The libzip source of one entry whose data arrives deflated: libzip copies it as it is instead of
+// compressing it again (as it does when copying an entry between archives).
+struct DeflatedSource {
+  DeflatedSource(DeflatedContents& c, std::size_t k) : contents(c), content(k) { zip_error_init(&error); }
+  ~DeflatedSource() { zip_error_fini(&error); }
+  DeflatedSource(const DeflatedSource&) = delete;
+  DeflatedSource& operator=(const DeflatedSource&) = delete;
+
+  DeflatedContents& contents;
+  std::size_t content;
+  std::shared_ptr<const DeflatedEntry> entry;  // from the first request until libzip has copied it
+  std::uint32_t crc = 0;
+  std::uint64_t size = 0, compressed_size = 0;
+  bool known = false;   // crc and sizes are set
+  bool copied = false;  // libzip has read it all and closed it
+  std::uint64_t read_at = 0;
+  zip_error_t error;
+
+  bool fetch() {
+    if (known) return true;
+    entry = contents.fetch(content);
+    if (!entry || !entry->ok) {
+      entry.reset();
+      zip_error_set(&error, ZIP_ER_MEMORY, 0);
+      return false;
+    }
+    crc = entry->crc;
+    size = entry->size;
+    compressed_size = entry->data.size();
+    known = true;
+    return true;
+  }
+
+  static zip_int64_t callback(void* user, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    auto& s = *static_cast<DeflatedSource*>(user);
+    switch (cmd) {
+      case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_GET_FILE_ATTRIBUTES, -1);
+      case ZIP_SOURCE_OPEN:
+        if (s.copied) {
+          zip_error_set(&s.error, ZIP_ER_INTERNAL, 0);  // read once only: its data is gone
+          return -1;
+        }
+        if (!s.fetch()) return -1;
+        s.read_at = 0;
+        return 0;
+      case ZIP_SOURCE_READ: {
+        const std::uint64_t n = std::min<std::uint64_t>(len, s.compressed_size - s.read_at);
+        std::memcpy(data, s.entry->data.data() + s.read_at, static_cast<std::size_t>(n));
+        s.read_at += n;
+        return static_cast<zip_int64_t>(n);
+      }
+      case ZIP_SOURCE_CLOSE:
+        if (s.read_at == s.compressed_size) {
+          s.copied = true;
+          s.entry.reset();
+        }
+        return 0;
+      case ZIP_SOURCE_STAT: {
+        if (!s.fetch()) return -1;
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC |
+                    ZIP_STAT_ENCRYPTION_METHOD;
+        st->size = s.size;
+        st->comp_size = s.compressed_size;
+        st->comp_method = ZIP_CM_DEFLATE;
+        st->crc = s.crc;
+        st->encryption_method = ZIP_EM_NONE;
+        return sizeof(zip_stat_t);
+      }
+      case ZIP_SOURCE_GET_FILE_ATTRIBUTES: {
+        // What libzip's own deflate reports at a middle level: version 2.0 needed, no speed bits.
+        auto* attributes = static_cast<zip_file_attributes_t*>(data);
+        attributes->valid |= ZIP_FILE_ATTRIBUTES_VERSION_NEEDED | ZIP_FILE_ATTRIBUTES_GENERAL_PURPOSE_BIT_FLAGS;
+        attributes->version_needed = 20;
+        attributes->general_purpose_bit_flags = 0;
+        attributes->general_purpose_bit_mask = 0x0006;
+        return 0;
+      }
+      case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&s.error, data, len);
+      case ZIP_SOURCE_FREE:
+        return 0;
+      default:
+        zip_error_set(&s.error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+  }
 };
 
 // Adds one entry with the fixed method, time and attributes; "Zip error" on failure.
-Status add_entry(zip_t* archive, const PendingEntry& entry) {
+Status add_entry(zip_t* archive, const PendingEntry& entry, DeflatedSource& deflated) {
   auto fail = [&] { return make_error("Zip error: " + std::string(zip_strerror(archive))); };
-  zip_source_t* source = zip_source_buffer(archive, entry.data, entry.size, 0);
+  zip_source_t* source = zip_source_function(archive, &DeflatedSource::callback, &deflated);
   if (!source) return fail();
   zip_int64_t index = zip_file_add(archive, entry.name.c_str(), source, 0);
   if (index < 0) {
@@ -143,8 +302,36 @@ Status add_entry(zip_t* archive, const PendingEntry& entry) {
   return {};
 }
 
-// Steps 7 and 8: every entry, then the central directory, into the open file.
-Status write_archive(ArchiveSink& sink, const std::vector<PendingEntry>& entries) {
+// Our choice: entries deflated ahead of the writer, per worker (photos are a few MB each).
+constexpr std::size_t kDeflateAheadPerWorker = 2;
+
+// Steps 7 and 8: every entry, then the central directory, into the open file. The distinct
+// contents are deflated on every core while libzip writes the entries in order.
+Status write_archive(ArchiveSink& sink, const std::vector<PendingEntry>& entries, std::size_t contents) {
+  std::vector<const PendingEntry*> first_of(contents, nullptr);
+  std::vector<int> uses(contents, 0);
+  for (const PendingEntry& entry : entries) {
+    if (!first_of[entry.content]) first_of[entry.content] = &entry;
+    ++uses[entry.content];
+  }
+  const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
+  DeflatedContents deflated{
+      InOrderWork<std::shared_ptr<const DeflatedEntry>>(
+          contents, workers, std::size_t{workers} * kDeflateAheadPerWorker,
+          [&](std::size_t k) {
+            try {
+              const PendingEntry& e = *first_of[k];
+              return std::make_shared<const DeflatedEntry>(
+                  deflate_entry(static_cast<const std::uint8_t*>(e.data), e.size));
+            } catch (const std::bad_alloc&) {
+              return std::shared_ptr<const DeflatedEntry>();
+            }
+          }),
+      std::vector<std::shared_ptr<const DeflatedEntry>>(contents), std::move(uses)};
+  std::vector<std::unique_ptr<DeflatedSource>> sources;
+  sources.reserve(entries.size());
+  for (const PendingEntry& entry : entries) sources.push_back(std::make_unique<DeflatedSource>(deflated, entry.content));
+
   zip_source_t* source = zip_source_function_create(&ArchiveSink::callback, &sink, &sink.error);
   if (!source) return make_error("Zip error: " + std::string(zip_error_strerror(&sink.error)));
   zip_error_t open_error;
@@ -157,8 +344,8 @@ Status write_archive(ArchiveSink& sink, const std::vector<PendingEntry>& entries
     return make_error("Zip error: " + text);
   }
   zip_error_fini(&open_error);
-  for (const PendingEntry& entry : entries) {
-    if (Status st = add_entry(archive, entry); !st) {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (Status st = add_entry(archive, entries[i], *sources[i]); !st) {
       zip_discard(archive);
       return st;
     }
@@ -204,9 +391,10 @@ Status save_project(const ComicProject& project, const std::filesystem::path& ta
   // 3. The JSON, refusing numbers it could only write as null where null is not allowed.
   if (auto bad = find_non_finite_number(copy)) return make_error("Failed to serialize document.json: " + *bad);
   const std::string json = write_document_json(copy);
-  entries.push_back({"document.json", json.data(), json.size()});
-  entries.push_back({"Recovery/document.json", json.data(), json.size()});
-  for (const auto& [name, bytes] : assets) entries.push_back({"Assets/" + name, bytes.data(), bytes.size()});
+  entries.push_back({"document.json", json.data(), json.size(), 0});
+  entries.push_back({"Recovery/document.json", json.data(), json.size(), 0});
+  std::size_t contents = 1;
+  for (const auto& [name, bytes] : assets) entries.push_back({"Assets/" + name, bytes.data(), bytes.size(), contents++});
 
   // 4-6. The temporary file beside the file really replaced (a link's target, so the link stays).
   const std::filesystem::path destination = resolve_link_target(target);
@@ -229,7 +417,7 @@ Status save_project(const ComicProject& project, const std::filesystem::path& ta
 
   // 7-8. Entries, central directory, then the data to the disk before it can replace anything.
   ArchiveSink sink(ops, fd);
-  Status written = write_archive(sink, entries);
+  Status written = write_archive(sink, entries, contents);
   if (!written) return abandon(written, true);
   if (int rc = ops.flush(fd); rc != 0)
     return abandon(make_error("Failed to replace saved project atomically: " + system_error_text(rc)), true);

@@ -86,15 +86,21 @@ void fill_black(Canvas& canvas, const Path& path, std::uint8_t alpha, float dx, 
 
 // ---- Photos ----
 
-std::shared_ptr<const RgbaBitmap> decoded_photo(const ImageData& data, std::uint32_t tw, std::uint32_t th,
-                                                const ImageAdjustments* adjustments, PhotoCache* photos) {
-  if (photos) {
-    return adjustments ? photos->adjusted(data, tw, th, *adjustments) : photos->decoded(data, tw, th);
-  }
+// The photo premultiplied for drawing: from the cache, where it is converted once, or made here.
+std::shared_ptr<const PremultipliedPhoto> decoded_photo(const ImageData& data, std::uint32_t tw, std::uint32_t th,
+                                                        const ImageAdjustments* adjustments, PhotoCache* photos) {
+  if (photos) return photos->premultiplied(data, tw, th, adjustments);
   auto bitmap = decode_image_bytes(data.bytes(), tw, th);
   if (!bitmap) return nullptr;
-  if (!adjustments) return std::make_shared<const RgbaBitmap>(std::move(*bitmap));
-  return std::make_shared<const RgbaBitmap>(apply_image_adjustments(std::move(*bitmap), *adjustments));
+  if (adjustments) *bitmap = apply_image_adjustments(std::move(*bitmap), *adjustments);
+  std::optional<PremultipliedPhoto> photo = premultiply(*bitmap);
+  if (!photo) return nullptr;
+  return std::make_shared<const PremultipliedPhoto>(std::move(*photo));
+}
+
+void draw_photo_in_frame(Canvas& canvas, const PremultipliedPhoto& photo, const ImageFrameLayout& layout,
+                         const ClipMask* mask) {
+  if (auto view = Pixmap::view_of(photo)) draw_image_in_frame(canvas, *view, layout, mask);
 }
 
 void draw_panel_photo(Canvas& canvas, const ComicElement& e, const Frame& f, const Path& body, const Transform& t,
@@ -103,7 +109,7 @@ void draw_panel_photo(Canvas& canvas, const ComicElement& e, const Frame& f, con
   const std::uint32_t th = decode_side(g * f.h, kMinPhotoDecodeSide);
   const ImageAdjustments adjustments = image_adjustments_from_element(e);
   auto photo = decoded_photo(*e.imageData, tw, th, &adjustments, photos);
-  if (!photo || photo->empty()) return;
+  if (!photo || photo->width == 0 || photo->height == 0) return;
   ImageFrameLayout layout;
   layout.frame_x = g * f.x;
   layout.frame_y = g * f.y;
@@ -117,14 +123,14 @@ void draw_panel_photo(Canvas& canvas, const ComicElement& e, const Frame& f, con
   layout.pivot_x = g * f.cx;
   layout.pivot_y = g * f.cy;
   const ClipMask mask{body, t};
-  draw_image_in_frame(canvas, *photo, layout, &mask);
+  draw_photo_in_frame(canvas, *photo, layout, &mask);
 }
 
 void draw_balloon_image(Canvas& canvas, const ComicElement& e, const Frame& f, float g, PhotoCache* photos) {
   const std::uint32_t tw = decode_side(g * f.w, kMinBalloonImageSide);
   const std::uint32_t th = decode_side(g * f.h, kMinBalloonImageSide);
   auto image = decoded_photo(*e.imageData, tw, th, nullptr, photos);
-  if (!image || image->empty()) return;
+  if (!image || image->width == 0 || image->height == 0) return;
   ImageFrameLayout layout;
   layout.frame_x = g * f.x;
   layout.frame_y = g * f.y;
@@ -134,7 +140,7 @@ void draw_balloon_image(Canvas& canvas, const ComicElement& e, const Frame& f, f
   layout.rotation_degrees = static_cast<float>(e.rotationDegrees);
   layout.pivot_x = g * f.cx;
   layout.pivot_y = g * f.cy;
-  draw_image_in_frame(canvas, *image, layout, nullptr);
+  draw_photo_in_frame(canvas, *image, layout, nullptr);
 }
 
 // ---- Fill patterns ----

@@ -39,17 +39,27 @@ std::optional<Pixmap> Pixmap::from_straight_rgba(const RgbaBitmap& bitmap) {
   Pixmap pm = std::move(made).value();
   pm.flush();
   for (std::uint32_t y = 0; y < bitmap.height; ++y) {
-    const std::uint8_t* src = bitmap.row(y);
     auto* dst = reinterpret_cast<std::uint32_t*>(pm.data() + static_cast<std::size_t>(y) * pm.stride_);
-    for (std::uint32_t x = 0; x < bitmap.width; ++x, src += 4) {
-      const unsigned a = src[3];
-      const Rgba8 p{static_cast<std::uint8_t>(src[0] * a / 255), static_cast<std::uint8_t>(src[1] * a / 255),
-                    static_cast<std::uint8_t>(src[2] * a / 255), static_cast<std::uint8_t>(a)};
-      dst[x] = pack(p);
-    }
+    premultiply_row(bitmap.row(y), bitmap.width, dst);
   }
   pm.mark_dirty();
   return pm;
+}
+
+std::optional<Pixmap> Pixmap::view_of(const PremultipliedPhoto& photo) {
+  if (photo.width == 0 || photo.height == 0 || photo.width > kMaxSide || photo.height > kMaxSide) return std::nullopt;
+  if (photo.words.size() < static_cast<std::size_t>(photo.width) * photo.height) return std::nullopt;
+  const int stride = static_cast<int>(photo.width * 4);
+  if (cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, static_cast<int>(photo.width)) != stride) return std::nullopt;
+  // cairo only reads a surface that is a drawing source; the words are never written through it.
+  auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(photo.words.data()));
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, static_cast<int>(photo.width),
+                                                                 static_cast<int>(photo.height), stride);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return std::nullopt;
+  }
+  return Pixmap(surface, static_cast<int>(photo.width), static_cast<int>(photo.height), stride);
 }
 
 std::optional<Pixmap> Pixmap::clone() const {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "image/premultiplied_photo.h"
 #include "image/rgba_bitmap.h"
 #include "model/color.h"
 #include "util/result.h"
@@ -24,6 +25,9 @@ class Pixmap {
   // The straight-alpha bitmap premultiplied with each channel ⌊c × a ÷ 255⌋ (integer
   // arithmetic); none for an empty bitmap, a short pixel buffer or a failed allocation.
   static std::optional<Pixmap> from_straight_rgba(const RgbaBitmap& bitmap);
+  // A read-only pixmap over the photo's words, without copying them: to draw from, never to draw
+  // into. The photo must outlive the pixmap. None for an empty photo or a side beyond 32767.
+  static std::optional<Pixmap> view_of(const PremultipliedPhoto& photo);
 
   // A pixel-for-pixel copy; none when the allocation fails.
   std::optional<Pixmap> clone() const;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "image/image_decode.h"
+#include "image/premultiplied_photo.h"
 
 namespace vantrel {
 namespace {
@@ -114,6 +115,43 @@ TEST(PhotoCache, ConcurrentCallersGetTheSameResults) {
   for (auto& th : threads) th.join();
   for (int v : ok) EXPECT_EQ(v, 20);
   EXPECT_EQ(cache.entry_count(), 2u);
+}
+
+TEST(PhotoCache, PremultipliedPhotosAreConvertedOnceWithTheSameWords) {
+  // Half-transparent pixels, so premultiplying changes them.
+  std::vector<std::uint8_t> px(7 * 5 * 4);
+  for (std::size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint8_t>(i * 37 + 11);
+  std::uint8_t* out = nullptr;
+  const std::size_t size = WebPEncodeLosslessRGBA(px.data(), 7, 5, 7 * 4, &out);
+  const ImageData photo(out, size);
+  WebPFree(out);
+
+  PhotoCache cache;
+  auto plain = cache.premultiplied(photo, 64, 64, nullptr);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(cache.premultiplied(photo, 64, 64, nullptr), plain);  // kept, not converted again
+  const auto expected = premultiply(*decode_image_bytes(photo.bytes(), 0, 0));
+  ASSERT_TRUE(expected);
+  EXPECT_EQ(plain->words, expected->words);
+  EXPECT_EQ(plain->words[1] >> 24, px[7]);
+
+  ImageAdjustments warm;
+  warm.warmth = 0.4f;
+  auto adjusted = cache.premultiplied(photo, 64, 64, &warm);
+  ASSERT_TRUE(adjusted);
+  EXPECT_EQ(adjusted->words, premultiply(*cache.adjusted(photo, 64, 64, warm))->words);
+  EXPECT_EQ(cache.premultiplied(photo, 64, 64, &warm), adjusted);
+  // Neutral settings are the plain photo.
+  const ImageAdjustments neutral;
+  EXPECT_EQ(cache.premultiplied(photo, 64, 64, &neutral), plain);
+  EXPECT_EQ(cache.entry_count(), 2u);
+  EXPECT_FALSE(cache.premultiplied(text_bytes("not an image"), 64, 64, nullptr));
+
+  // Too small a budget for the converted form: still given, not kept.
+  PhotoCache tiny(300);
+  auto once = tiny.premultiplied(photo, 64, 64, nullptr);
+  ASSERT_TRUE(once);
+  EXPECT_EQ(once->words, expected->words);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "core/export/external_tools.h"
 #include "model/document_json.h"
 #include "model/sample_project.h"
 #include "project/project_file.h"
@@ -351,6 +352,88 @@ TEST(SaveProject, ConcurrentSavesToOneTargetNeverShareATemporaryFile) {
   ASSERT_TRUE(opened);
   EXPECT_TRUE(opened->project.title == "Two Pages" || opened->project.title == "B");
   EXPECT_EQ(folder_listing(dir), std::vector<std::string>{"p.vantrel"});
+}
+
+// Each entry's content, in archive order, read back with libzip.
+std::vector<std::pair<std::string, std::string>> entry_contents(const fs::path& path) {
+  std::vector<std::pair<std::string, std::string>> out;
+  int err = 0;
+  zip_t* z = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+  EXPECT_NE(z, nullptr) << err;
+  if (!z) return out;
+  for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+    zip_stat_t st;
+    zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st);
+    std::string data(st.size, '\0');
+    zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
+    EXPECT_NE(f, nullptr);
+    if (f) {
+      EXPECT_EQ(zip_fread(f, data.data(), st.size), static_cast<zip_int64_t>(st.size));
+      zip_fclose(f);
+    }
+    out.emplace_back(st.name, std::move(data));
+  }
+  zip_close(z);
+  return out;
+}
+
+TEST(SaveProject, PhotosDeflatedInParallelGiveTheArchiveLibzipWritesAlone) {
+  // Many photos of several kinds (noise, and runs that compress well), over more pages than cores.
+  ComicProject project = test::two_page_project();
+  for (int n = 0; n < 40; ++n) {
+    ComicPage page = ComicPage::create(static_cast<std::uint64_t>(n + 3));
+    for (int k = 0; k < 2; ++k) {
+      ComicElement panel = ComicElement::create(ElementKind::Panel, {100.0 + 50 * k, 100});
+      if ((n + k) % 3 == 0) {
+        panel.set_image(ImageData(std::vector<std::uint8_t>(30'000 + 500 * n, static_cast<std::uint8_t>(n))));
+      } else {
+        panel.set_image(test::random_photo(20'000 + 1000 * n, static_cast<unsigned>(100 + 2 * n + k)));
+      }
+      page.elements.push_back(panel);
+    }
+    project.pages.push_back(page);
+  }
+  fs::path dir = test::scratch_dir("save-parallel");
+  const fs::path target = dir / "many.vantrel";
+  ASSERT_TRUE(save_project(project, target));
+
+  // Reopened: the same project, every photo's bytes included.
+  auto opened = open_project(target);
+  ASSERT_TRUE(opened) << opened.error();
+  ComicProject expected = test::with_asset_paths(project);
+  expected.formatVersion = 2;
+  EXPECT_EQ(opened->project, expected);
+
+  // libzip deflating the same entries alone, with the same fixed time and attributes, writes the
+  // same bytes.
+  const auto entries = entry_contents(target);
+  ASSERT_EQ(entries.size(), 2u + 82u);
+  const fs::path reference = dir / "reference.zip";
+  {
+    int err = 0;
+    zip_t* z = zip_open(reference.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [name, data] : entries) {
+      zip_source_t* src = zip_source_buffer(z, data.data(), data.size(), 0);
+      const auto i = static_cast<zip_uint64_t>(zip_file_add(z, name.c_str(), src, 0));
+      zip_set_file_compression(z, i, ZIP_CM_DEFLATE, 6);
+      zip_file_set_dostime(z, i, 0x0000, 0x0021, 0);
+      zip_file_set_external_attributes(z, i, 0, ZIP_OPSYS_UNIX, 0100644u << 16);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+  }
+  EXPECT_TRUE(test::read_file(target) == test::read_file(reference));
+
+  // Other readers accept it.
+  if (test::tool_available("unzip")) {
+    auto check = test::run_tool("unzip -t " + test::shell_quote(target.string()));
+    EXPECT_EQ(check.status, 0) << check.output;
+  }
+  if (test::tool_available("python3")) {
+    auto check = test::run_tool("python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+                                "sys.exit(1 if z.testzip() else 0)\" " + test::shell_quote(target.string()));
+    EXPECT_EQ(check.status, 0) << check.output;
+  }
 }
 
 }  // namespace

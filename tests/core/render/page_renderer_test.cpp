@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/render/render_fixtures.h"
+#include "image/photo_cache.h"
 #include "model/sample_project.h"
+#include "render/paint/canvas.h"
+#include "render/paint/image_in_frame.h"
 
 namespace vantrel {
 namespace {
@@ -53,6 +56,55 @@ TEST(RenderPage, SampleProjectAtOneHundredFiftyDpi) {
   auto plain = render_page(no_photo, 150, test_fonts(), false);
   ASSERT_TRUE(plain.ok());
   EXPECT_EQ(pixel_at(*plain, 636, 300, s), (Rgba8{0xDD, 0xE7, 0xF5, 255}));
+}
+
+std::vector<std::uint8_t> pixel_bytes(const Pixmap& pixmap) {
+  const PremultipliedPixels px = pixmap_pixels(pixmap);
+  return std::vector<std::uint8_t>(px.data, px.data + px.stride * px.height);
+}
+
+TEST(RenderPage, PhotosFromTheCacheGiveTheSamePixelsColdAndWarm) {
+  ComicPage page = build_sample_page();
+  page.elements[1].imageWarmth = 0.3;  // one photo through the adjusted form too
+  const auto uncached = render_page(page, 96, test_fonts(), false, nullptr);
+  ASSERT_TRUE(uncached.ok());
+  PhotoCache cache;
+  const auto cold = render_page(page, 96, test_fonts(), false, &cache);
+  const auto warm = render_page(page, 96, test_fonts(), false, &cache);
+  ASSERT_TRUE(cold.ok() && warm.ok());
+  EXPECT_EQ(pixel_bytes(*cold), pixel_bytes(*uncached));
+  EXPECT_EQ(pixel_bytes(*warm), pixel_bytes(*uncached));
+}
+
+TEST(DrawImageInFrame, APremultipliedViewDrawsTheSamePixelsAsTheStraightBitmap) {
+  // Every alpha from 0 to 255 and rotation, so filtering mixes premultiplied neighbours.
+  RgbaBitmap photo;
+  photo.width = 32;
+  photo.height = 16;
+  photo.pixels.resize(32 * 16 * 4);
+  for (std::size_t i = 0; i < photo.pixels.size(); ++i) photo.pixels[i] = static_cast<std::uint8_t>(i * 29 + i / 7);
+  ImageFrameLayout layout;
+  layout.frame_x = 3;
+  layout.frame_y = 5;
+  layout.frame_width = 50;
+  layout.frame_height = 40;
+  layout.rotation_degrees = 17;
+  layout.pivot_x = 28;
+  layout.pivot_y = 25;
+  auto draw = [&](auto&& image) {
+    auto target = Pixmap::create(60, 50).value();
+    target.fill_premul(Rgba8{10, 200, 30, 255});
+    {
+      Canvas canvas(target);
+      draw_image_in_frame(canvas, image, layout, nullptr);
+    }
+    return pixel_bytes(target);
+  };
+  const auto words = premultiply(photo);
+  ASSERT_TRUE(words);
+  const auto view = Pixmap::view_of(*words);
+  ASSERT_TRUE(view);
+  EXPECT_EQ(draw(*view), draw(photo));
 }
 
 TEST(RenderPage, TransparentLeavesUntouchedPixelsClear) {

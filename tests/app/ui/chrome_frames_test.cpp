@@ -1,0 +1,157 @@
+// The top bar, the shelf and the export window in a few headless ImGui frames
+// fed real pointer and keyboard events.
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "app/support/app_fixture.h"
+#include "app/ui/e2e_probe.h"
+#include "app/ui/main_window.h"
+
+namespace vantrel::ui {
+namespace {
+
+struct HeadlessUi {
+  ImGuiContext* context = ImGui::CreateContext();
+  MainWindowLayout layout;
+  std::filesystem::path probe_file = test::scratch_dir("chrome-frames") / "probe.txt";
+  HeadlessUi() {
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(1440.0f, 900.0f);
+    io.DeltaTime = 1.0f / 60.0f;
+    // A body font of fractional size, as the interface's 14.5 points: the title
+    // bar is then of fractional height too.
+    ImFontConfig config;
+    config.SizePixels = 14.5f;
+    io.Fonts->AddFontDefault(&config);
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    e2e_probe_enable(probe_file);
+  }
+  ~HeadlessUi() {
+    e2e_probe_enable({});
+    ImGui::DestroyContext(context);
+  }
+  void frame(EditorApp& app) {
+    e2e_probe_begin_frame();
+    ImGui::NewFrame();
+    draw_main_window(app, app.chinese, layout, 1.0f);
+    ImGui::Render();
+    e2e_probe_end_frame();
+  }
+  // The centre of the widget recorded under `name` in the last frame.
+  std::optional<ImVec2> centre_of(const std::string& name) {
+    std::istringstream lines(e2e_probe_text());
+    std::string kind, n;
+    float x0, y0, x1, y1;
+    while (lines >> kind >> n) {
+      if (kind == "rect" && lines >> x0 >> y0 >> x1 >> y1) {
+        if (n == name) return ImVec2((x0 + x1) * 0.5f, (y0 + y1) * 0.5f);
+      } else {
+        std::string rest;
+        std::getline(lines, rest);
+      }
+    }
+    return std::nullopt;
+  }
+  // A press and release over the widget, a frame for each event.
+  bool click(EditorApp& app, const std::string& name) {
+    frame(app);  // content-sized windows settle a frame after they change
+    frame(app);
+    std::optional<ImVec2> at = centre_of(name);
+    if (!at) return false;
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = *at;
+    frame(app);
+    io.MouseDown[0] = true;
+    frame(app);
+    io.MouseDown[0] = false;
+    frame(app);
+    return true;
+  }
+};
+
+TEST(ChromeFrames, TheExportButtonOpensTheWindowWhichSizesToItsContent) {
+  HeadlessUi ui;
+  test::AppFixture f;
+  f.app.project.pages.clear();  // no pages: the canvas makes no texture
+  ui.frame(f.app);
+  ASSERT_TRUE(ui.click(f.app, "topbar_export"));
+  EXPECT_TRUE(f.app.export_open);
+  for (int i = 0; i < 4; ++i) ui.frame(f.app);
+  ImGuiWindow* w = ImGui::FindWindowByName(export_title(false));
+  ASSERT_NE(w, nullptr);
+  // ImGui floors the fitted size: with a title bar of fractional height a
+  // content-sized window would show a scrollbar for half a pixel.
+  EXPECT_FALSE(w->ScrollbarY);
+  EXPECT_GE(w->Size.x, 410.0f);
+
+  ASSERT_TRUE(ui.click(f.app, "export_format_png"));
+  EXPECT_EQ(f.app.export_format, ExportFormat::Png);
+  ASSERT_TRUE(ui.click(f.app, "export_dpi_96"));
+  EXPECT_EQ(f.app.export_dpi, 96u);
+  ASSERT_TRUE(ui.click(f.app, "export_close"));
+  EXPECT_FALSE(f.app.export_open);
+}
+
+TEST(ChromeFrames, ADisabledUndoIgnoresItsClickAndAnEnabledOneUndoes) {
+  HeadlessUi ui;
+  test::AppFixture f;
+  f.app.project.pages.clear();
+  ui.frame(f.app);
+  ASSERT_TRUE(ui.click(f.app, "topbar_undo"));
+  EXPECT_TRUE(f.app.redo_stack.empty());
+  f.app.checkpoint();
+  f.app.project.title = "Changed";
+  ui.frame(f.app);
+  ASSERT_TRUE(ui.click(f.app, "topbar_undo"));
+  EXPECT_EQ(f.app.project.title, "Test Comic");
+  EXPECT_EQ(f.app.redo_stack.size(), 1u);
+}
+
+TEST(ChromeFrames, TypingInTheNameFieldMarksChangesWithoutUndo) {
+  HeadlessUi ui;
+  test::AppFixture f;
+  f.app.project.pages.clear();
+  ui.frame(f.app);
+  ASSERT_TRUE(ui.click(f.app, "topbar_title"));
+  ImGui::GetIO().AddInputCharacter('!');
+  ui.frame(f.app);
+  EXPECT_NE(f.app.project.title.find('!'), std::string::npos) << f.app.project.title;
+  EXPECT_TRUE(f.app.dirty);
+  EXPECT_TRUE(f.app.undo_stack.empty());
+}
+
+TEST(ChromeFrames, ARecentPickWithUnsavedChangesWaitsForThePrompt) {
+  HeadlessUi ui;
+  test::AppFixture f;
+  f.app.project.pages.clear();
+  f.app.prefs.recent_files = {"/tmp/one.vantrel", "/tmp/two.vantrel"};
+  f.app.dirty = true;
+  ui.frame(f.app);
+  ASSERT_TRUE(ui.click(f.app, "topbar_recent"));
+  ASSERT_TRUE(ui.click(f.app, "recent_1"));
+  EXPECT_EQ(f.app.pending_action, PendingAction::open_path("/tmp/two.vantrel"));
+}
+
+TEST(ChromeFrames, TheShelfIsDrawnOnlyWhileSwitchedOn) {
+  HeadlessUi ui;
+  test::AppFixture f;
+  f.app.project.pages.clear();
+  ui.frame(f.app);
+  // "+ Panel" runs its command (without a page only the undo step remains).
+  ASSERT_TRUE(ui.click(f.app, "shelf_panel"));
+  EXPECT_EQ(f.app.undo_stack.size(), 1u);
+  ASSERT_TRUE(ui.click(f.app, "topbar_shelf"));
+  EXPECT_FALSE(f.app.show_shelf);
+  ui.frame(f.app);
+  EXPECT_FALSE(ui.centre_of("shelf_panel"));
+}
+
+}  // namespace
+}  // namespace vantrel::ui
