@@ -205,5 +205,30 @@ TEST(InspectorFrame, AssetLibraryWinsOverTheTemplateChooser) {
   EXPECT_TRUE(f.app.assets_open);
 }
 
+TEST(InspectorFrame, StyleAndPhotoRequestsRunTheirCommands) {
+  Fixture f;
+  ElementId a = f.element(0).id, b = f.element(1).id;
+  f.element(0).fillHex = "#123456";
+  InspectorRequests paste_first;
+  paste_first.paste_style = b;
+  finish_inspector_pass(f.app, paste_first, false);
+  EXPECT_EQ(f.app.status->first, "Copy an item's style first");
+
+  InspectorRequests copy;
+  copy.copy_style_request = a;
+  finish_inspector_pass(f.app, copy, false);
+  EXPECT_EQ(f.app.status->first, "Style copied");
+  InspectorRequests paste;
+  paste.paste_style = b;
+  finish_inspector_pass(f.app, paste, false);
+  EXPECT_EQ(f.element(1).fillHex, "#123456");
+
+  f.app.chinese = true;
+  InspectorRequests shot;
+  shot.paste_screenshot_request = true;  // the fake clipboard holds no image
+  finish_inspector_pass(f.app, shot, false);
+  EXPECT_EQ(f.app.status->first, "系统剪贴板中没有图片");
+}
+
 }  // namespace
 }  // namespace vantrel
