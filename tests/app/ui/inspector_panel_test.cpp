@@ -1,5 +1,6 @@
 // The inspector drawn in a headless ImGui context, fed pointer input: what only
 // live widgets show (ids across a selection change, one undo step per drag).
+#include <cmath>
 #include <sstream>
 #include <string>
 
@@ -22,6 +23,7 @@ struct Rect {
 // where the main window puts it, and the widget probes tell where things are.
 class HeadlessInspector {
  public:
+  static constexpr int kEnterKey = 13;
   HeadlessInspector() : context_(ImGui::CreateContext()) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
@@ -38,10 +40,13 @@ class HeadlessInspector {
     ImGui::DestroyContext(context_);
   }
 
-  void frame(EditorApp& app, ImVec2 mouse, bool down) {
+  void frame(EditorApp& app, ImVec2 mouse, bool down, bool ctrl = false, bool enter = false) {
     ImGuiIO& io = ImGui::GetIO();
     io.MousePos = mouse;
     io.MouseDown[0] = down;
+    io.KeyCtrl = ctrl;
+    io.KeyMap[ImGuiKey_Enter] = kEnterKey;
+    io.KeysDown[kEnterKey] = enter;
     e2e_probe_begin_frame();
     ImGui::NewFrame();
     PanelRegion region{ImVec2(1144, 50), ImVec2(1440, 900)};
@@ -161,6 +166,33 @@ TEST(InspectorPanelLive, TypingDoesNotFollowTheSelection) {
   f.ui.frame(f.app, field, false);
   EXPECT_EQ(f.element(1).text, "World");
   EXPECT_EQ(f.element(0).text.find('Q'), std::string::npos);
+}
+
+// Ctrl+click opens a field for typing; what is typed is clamped, and a value
+// that is not a number is never stored.
+TEST(InspectorPanelLive, TypedFieldValuesAreClampedOrRefused) {
+  struct Case {
+    const char* typed;
+    double stored;
+  };
+  for (Case c : {Case{"5", 24.0}, Case{"9999", 1600.0}, Case{"1e999", 1600.0}, Case{"nan", 100.0}, Case{"250", 250.0}}) {
+    Fixture f;
+    f.element(0).frame.size.width = 100;
+    f.settle();
+    Rect w = f.ui.rect("inspector_field_w");
+    ImVec2 at = w.at(0.6f, 0.5f);
+    f.ui.frame(f.app, at, false, true);
+    f.ui.frame(f.app, at, true, true);
+    f.ui.frame(f.app, at, false, true);
+    f.ui.frame(f.app, at, false);
+    ImGui::GetIO().AddInputCharactersUTF8(c.typed);
+    f.ui.frame(f.app, at, false);
+    f.ui.frame(f.app, at, false, false, true);
+    f.ui.frame(f.app, at, false);
+    f.ui.frame(f.app, at, false);
+    EXPECT_EQ(f.element(0).frame.size.width, c.stored) << c.typed;
+    EXPECT_TRUE(std::isfinite(f.element(0).frame.size.width));
+  }
 }
 
 }  // namespace
