@@ -168,6 +168,26 @@ TEST(InspectorPanelLive, TypingDoesNotFollowTheSelection) {
   EXPECT_EQ(f.element(0).text.find('Q'), std::string::npos);
 }
 
+// A slow drag counts every point of pointer travel: 30 points move X by 30
+// (speed 1) and the rotation by 15 (speed 0.5).
+TEST(InspectorPanelLive, FieldDragsFollowThePointerExactly) {
+  Fixture f;
+  f.element(0).frame.origin.x = 10;
+  f.element(0).rotationDegrees = 0;
+  f.settle();
+  for (const char* probe : {"inspector_field_x", "inspector_rotation"}) {
+    Rect r = f.ui.rect(probe);
+    ImVec2 at = r.at(0.5f, 0.5f);
+    f.ui.frame(f.app, at, false);
+    f.ui.frame(f.app, at, true);
+    for (int step = 1; step <= 30; ++step) f.ui.frame(f.app, ImVec2(at.x + static_cast<float>(step), at.y), true);
+    f.ui.frame(f.app, ImVec2(at.x + 30, at.y), false);
+  }
+  EXPECT_EQ(f.element(0).frame.origin.x, 40);
+  EXPECT_EQ(f.element(0).rotationDegrees, 15);
+  EXPECT_EQ(f.app.undo_stack.size(), 2u);  // one step per drag
+}
+
 // Ctrl+click opens a field for typing; what is typed is clamped, and a value
 // that is not a number is never stored.
 TEST(InspectorPanelLive, TypedFieldValuesAreClampedOrRefused) {
