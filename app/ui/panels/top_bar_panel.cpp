@@ -22,6 +22,18 @@ namespace {
 constexpr float kSeparatorSpacing = 6.0f;
 constexpr const char* kRecentPopup = "##recent_projects";
 
+// A button labelled with outside text (a file name): the text is drawn as it is,
+// never read for ImGui's "##" id markers.
+bool text_button(const std::string& text) {
+  const ImVec2 pad = ImGui::GetStyle().FramePadding;
+  const ImVec2 size = ImGui::CalcTextSize(text.data(), text.data() + text.size());
+  const bool clicked = ImGui::Button("##file", ImVec2(size.x + pad.x * 2.0f, size.y + pad.y * 2.0f));
+  const ImVec2 at = ImGui::GetItemRectMin();
+  ImGui::GetWindowDrawList()->AddText(ImVec2(at.x + pad.x, at.y + pad.y), ImGui::GetColorU32(ImGuiCol_Text),
+                                      text.data(), text.data() + text.size());
+  return clicked;
+}
+
 // The body of the Recent drop-down; the path picked in this frame, if any.
 std::optional<std::filesystem::path> recent_projects_popup(const TopBarView& view,
                                                            const std::vector<std::filesystem::path>& paths) {
@@ -32,9 +44,8 @@ std::optional<std::filesystem::path> recent_projects_popup(const TopBarView& vie
   ImGui::Separator();
   for (std::size_t i = 0; i < paths.size(); ++i) {
     ImGui::PushID(static_cast<int>(i));
-    std::string label = recent_file_label(paths[i]);
     // Every button of the list is drawn in this frame, also after a pick.
-    if (ImGui::Button(label.c_str()) && !pick) {
+    if (text_button(recent_file_label(paths[i])) && !pick) {
       pick = paths[i];
       ImGui::CloseCurrentPopup();
     }
