@@ -152,8 +152,9 @@ bool page_takes_background_texture(const ComicPage& page) {
 }
 
 std::optional<float> picture_zoom_for(const ComicElement& element) {
-  double side = std::fmax(element.frame.size.width, element.frame.size.height);
-  if (!std::isfinite(side)) return std::nullopt;
+  const CanvasSize& size = element.frame.size;
+  if (!std::isfinite(size.width) || !std::isfinite(size.height)) return std::nullopt;
+  double side = std::fmax(size.width, size.height);
   side = std::fmax(side, 0.0);
   // The raster is about (side + 2 x margin) x zoom pixels; keep a few pixels for rounding.
   double fit = (kMaxPictureSide - 4.0) / (side + 2.0 * kPictureMargin);

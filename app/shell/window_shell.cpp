@@ -23,6 +23,8 @@
 #include "app/frame/frame_update.h"
 #include "app/jobs/background_jobs.h"
 #include "app/services/platform_services.h"
+#include "app/shell/cursor_set.h"
+#include "app/ui/canvas_cursor.h"
 #include "app/ui/e2e_probe.h"
 #include "app/ui/gl_texture.h"
 #include "app/ui/interface_fonts.h"
@@ -255,6 +257,10 @@ Status run_window_shell(const StartOptions& options) {
   io.GetClipboardTextFn = clipboard_get;  // the backend installs GLFW's; ours win
   io.SetClipboardTextFn = clipboard_set;
   ui::install_interface_fonts(io, scale);
+  // The shell shows the cursors itself: the back end has no diagonal or hand-grab cursors on GLFW 3.3.
+  io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+  CursorSet cursors;
+  cursors.create(scale);
 
   // End-to-end runs name a file for the widgets' places (off otherwise).
   if (const char* probe = std::getenv("VANTREL_E2E_PROBE"); probe && *probe) ui::e2e_probe_enable(probe);
@@ -315,6 +321,7 @@ Status run_window_shell(const StartOptions& options) {
     ui::e2e_probe_begin_frame();
     ui::draw_main_window(app, frame_chinese, layout, scale);
     ImGui::Render();
+    cursors.show(window, shown_cursor(ui::take_canvas_cursor(), ImGui::GetMouseCursor()));
     ui::e2e_probe_end_frame();
     frame_ms.push_back(thread_cpu_ms() - t0);
 
@@ -355,6 +362,7 @@ Status run_window_shell(const StartOptions& options) {
   }
   ui::delete_released_textures();
   g_input = nullptr;
+  cursors.destroy();
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplGlfw_Shutdown();
   ImGui::DestroyContext();
