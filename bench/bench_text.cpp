@@ -1,5 +1,7 @@
 // Lays out and draws the sample page's balloon and caption texts and its lettering
-// at 300 DPI on a page-sized pixmap, and prints the time per page.
+// at 300 DPI on a page-sized pixmap, and prints the time per page. Then renders
+// lettering elements of 1, 8 and 64 KB of text at 72 DPI and prints the time per
+// KB, which stays flat when lettering costs time linear in its text.
 #include <cairo.h>
 
 #include <algorithm>
@@ -72,6 +74,42 @@ Timings draw_page_texts(Pixmap& pm, const ComicPage& page, const FontSet& fonts,
   return t;
 }
 
+// The sample page's title lettering with `kb` KB of its words, 64 characters a line
+// (a pasted script page), at 72 DPI on a page-sized pixmap; the best of `rounds`.
+double long_lettering_ms(const FontSet& fonts, const ComicPage& page, int kb, int rounds) {
+  ComicElement e;
+  for (const ComicElement& el : page.elements)
+    if (el.kind == ElementKind::Lettering) {
+      e = el;
+      break;
+    }
+  e.frame = {{36, 14}, {720, 560}};
+  e.text.clear();
+  std::size_t line = 0;
+  while (e.text.size() < static_cast<std::size_t>(kb) * 1024) {
+    const std::string_view word = "ROOFTOP EXPRESS ";
+    if (line + word.size() > 64) {
+      e.text.back() = '\n';
+      line = 0;
+    }
+    e.text += word;
+    line += word.size();
+  }
+  e.text.resize(static_cast<std::size_t>(kb) * 1024);
+  auto made = Pixmap::create(static_cast<int>(page.width), static_cast<int>(page.height));
+  if (!made) return -1.0;
+  Pixmap pm = std::move(made).value();
+  const FontFace& face = pick_font(fonts, e.fontName.value_or(""), e.text);
+  double best = 1e300;
+  for (int r = 0; r < rounds; ++r) {
+    pm.fill_premul({255, 255, 255, 255});
+    const auto t0 = Clock::now();
+    render_lettering(pm, e, face, fonts.cjk_fallbacks, Transform::identity());
+    best = std::min(best, ms_since(t0));
+  }
+  return best;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,6 +158,12 @@ int main(int argc, char** argv) {
   std::printf("%d text blocks + %d lettering elements, %d rounds\n", sum.blocks, sum.letterings, rounds);
   std::printf("time per page: %.2f ms mean (best %.2f ms): text blocks %.2f ms, lettering %.2f ms\n",
               blocks + lettering, best, blocks, lettering);
+
+  std::printf("long lettering at 72 DPI (best of 3):\n");
+  for (const int kb : {1, 8, 64}) {
+    const double ms = long_lettering_ms(fonts, page, kb, 3);
+    std::printf("  %2d KB: %9.1f ms  %7.1f ms per KB\n", kb, ms, ms / kb);
+  }
   if (argc > 2) {
     // Optional: write the last page to a PNG for a look.
     pm.flush();

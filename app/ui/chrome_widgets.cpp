@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cfloat>
 
-
 #include "app/ui/interface_fonts.h"
 #include "app/ui/visuals.h"
 #include "app/ui/widgets.h"

@@ -78,6 +78,9 @@ void probe_state(const EditorApp& app, const PanelPlacement& at) {
   e2e_probe_value("dirty", app.dirty ? 1.0 : 0.0);
   e2e_probe_value("prompt_open", app.pending_action ? 1.0 : 0.0);
   e2e_probe_value("undo_depth", static_cast<double>(app.undo_stack.size()));
+  e2e_probe_value("redo_depth", static_cast<double>(app.redo_stack.size()));
+  const ComicPage* page = app.current_page_ptr();
+  e2e_probe_value("element_count", page ? static_cast<double>(page->elements.size()) : 0.0);
 }
 
 void draw_panels(EditorApp& app, bool lang, MainWindowLayout& layout, float scale) {

@@ -50,11 +50,13 @@ std::optional<std::string> multi_page_note(const EditorApp& app, bool chinese) {
   if (pages <= 1 || app.export_current_page_only) return std::nullopt;
   const std::string count = std::to_string(pages);
   if (app.export_format == ExportFormat::Png)
-    return fill_in(pick_text(chinese, "Multi-page PNG saves as *-page-1..{}.png", "多页 PNG 将自动输出为 *-page-1..{}.png"),
-                   count);
+    return fill_in(
+        pick_text(chinese, "Multi-page PNG saves as *-page-1..{}.png", "多页 PNG 将自动输出为 *-page-1..{}.png"),
+        count);
   if (app.export_format == ExportFormat::Jpeg)
-    return fill_in(pick_text(chinese, "Multi-page JPEG saves as *-page-1..{}.jpg", "多页 JPEG 将自动输出为 *-page-1..{}.jpg"),
-                   count);
+    return fill_in(
+        pick_text(chinese, "Multi-page JPEG saves as *-page-1..{}.jpg", "多页 JPEG 将自动输出为 *-page-1..{}.jpg"),
+        count);
   return std::nullopt;
 }
 
@@ -93,20 +95,21 @@ std::size_t preflight_empty_panels(const EditorApp& app) {
 ExportView export_view(const EditorApp& app, bool chinese) {
   ExportView v;
   v.format_label = pick_text(chinese, "Format:", "导出格式:");
-  for (ExportFormat f : kFormatOrder)
-    v.formats.push_back({format_id(f), format_name(f), f, app.export_format == f});
+  for (ExportFormat f : kFormatOrder) v.formats.push_back({format_id(f), format_name(f), f, app.export_format == f});
 
   const std::size_t page_count = app.project.pages.size();
   v.show_pages = page_count > 1;
   v.pages_label = pick_text(chinese, "Pages:", "导出范围:");
-  v.pages.push_back({"all", fill_in(pick_text(chinese, "All Pages ({})", "全部 ({} 页)"), std::to_string(page_count)), false,
-                     !app.export_current_page_only});
-  v.pages.push_back({"current", fill_in(pick_text(chinese, "Current Page (#{})", "仅当前页 (第 {} 页)"),
-                             std::to_string(app.current_page + 1)),
-                     true, app.export_current_page_only});
+  v.pages.push_back({"all", fill_in(pick_text(chinese, "All Pages ({})", "全部 ({} 页)"), std::to_string(page_count)),
+                     false, !app.export_current_page_only});
+  v.pages.push_back(
+      {"current",
+       fill_in(pick_text(chinese, "Current Page (#{})", "仅当前页 (第 {} 页)"), std::to_string(app.current_page + 1)),
+       true, app.export_current_page_only});
 
   v.resolution_label = pick_text(chinese, "Resolution:", "清晰度:");
-  for (std::uint32_t dpi : kDpiChoices) v.resolutions.push_back({std::to_string(dpi), dpi_label(dpi, chinese), dpi, app.export_dpi == dpi});
+  for (std::uint32_t dpi : kDpiChoices)
+    v.resolutions.push_back({std::to_string(dpi), dpi_label(dpi, chinese), dpi, app.export_dpi == dpi});
 
   if (app.export_format == ExportFormat::Png)
     v.transparent_label = pick_text(chinese, "Transparent Background (Alpha PNG)", "导出透明背景（无纸张底色 PNG）");
@@ -121,7 +124,8 @@ ExportView export_view(const EditorApp& app, bool chinese) {
                                         "预检提示：待导出页中还有 {} 个空分镜格未放照片（不影响导出）"),
                               std::to_string(empty));
 
-  if (app.exporting) v.progress = pick_text(chinese, "Rendering pages in background...", "正在后台渲染高分辨率页面，请稍候...");
+  if (app.exporting)
+    v.progress = pick_text(chinese, "Rendering pages in background...", "正在后台渲染高分辨率页面，请稍候...");
   if (app.last_export) v.result = result_view(*app.last_export, chinese);
   v.open_file_label = pick_text(chinese, "Open File", "打开文件");
   v.show_folder_label = pick_text(chinese, "Show in Folder", "打开所在文件夹");
@@ -144,9 +148,9 @@ DialogFilter export_dialog_filter(ExportFormat format) {
 
 void choose_output_and_export(EditorApp& app, bool chinese) {
   if (app.exporting) return;
-  std::optional<std::filesystem::path> chosen = app.services().pick_save_file(
-      pick_text(chinese, "Export Comic", "导出漫画出版文件"), {export_dialog_filter(app.export_format)},
-      default_export_name(app));
+  std::optional<std::filesystem::path> chosen =
+      app.services().pick_save_file(pick_text(chinese, "Export Comic", "导出漫画出版文件"),
+                                    {export_dialog_filter(app.export_format)}, default_export_name(app));
   if (!chosen || chosen->empty()) return;
   start_export(app, *chosen);
 }

@@ -63,7 +63,8 @@ TopBarView top_bar_view(const EditorApp& app, bool zh, bool narrow) {
   v.mark_points = narrow ? kNarrowMarkPoints : kMarkPoints;
   v.title_width = narrow ? kNarrowTitleWidth : kTitleWidth;
 
-  v.file.push_back(button(TopBarAction::New, pick_text(zh, "New", "新建"), pick_text(zh, "New Project", "新建漫画项目")));
+  v.file.push_back(
+      button(TopBarAction::New, pick_text(zh, "New", "新建"), pick_text(zh, "New Project", "新建漫画项目")));
   v.file.push_back(button(TopBarAction::Open, pick_text(zh, "Open", "打开"), "Ctrl+O"));
   if (!app.prefs.recent_files.empty()) {
     BarItem recent = button(TopBarAction::Recent, pick_text(zh, "Recent", "最近"));
@@ -79,8 +80,8 @@ TopBarView top_bar_view(const EditorApp& app, bool zh, bool narrow) {
 
   v.windows.push_back(button(TopBarAction::Templates, narrow ? pick_text(zh, "Templates", "模板")
                                                              : pick_text(zh, "Templates (84)", "模板库 (84)")));
-  v.windows.push_back(
-      button(TopBarAction::Assets, narrow ? pick_text(zh, "Assets", "素材") : pick_text(zh, "Assets (55+)", "素材库 (55+)")));
+  v.windows.push_back(button(TopBarAction::Assets,
+                             narrow ? pick_text(zh, "Assets", "素材") : pick_text(zh, "Assets (55+)", "素材库 (55+)")));
   v.windows.push_back(button(TopBarAction::Script, pick_text(zh, "Script", "剧本"),
                              pick_text(zh, "Turn plain script text into multi-page comic layouts",
                                        "用纯文本剧本自动排版生成漫画页、对白与音效字")));
@@ -89,7 +90,8 @@ TopBarView top_bar_view(const EditorApp& app, bool zh, bool narrow) {
   export_button.control = BarControl::AccentButton;
   v.right.push_back(std::move(export_button));
   v.right.push_back(button(TopBarAction::Language, zh ? "EN" : "中文"));
-  v.right.push_back(button(TopBarAction::Theme, app.palette.dark ? pick_text(zh, "Light", "浅色") : pick_text(zh, "Dark", "深色")));
+  v.right.push_back(
+      button(TopBarAction::Theme, app.palette.dark ? pick_text(zh, "Light", "浅色") : pick_text(zh, "Dark", "深色")));
   v.right.push_back(checkbox(TopBarAction::Guides, pick_text(zh, "Guides", "参考线"), app.show_guides));
   v.right.push_back(checkbox(TopBarAction::Grid, pick_text(zh, "Grid", "网格"), app.show_grid));
   v.right.push_back(checkbox(TopBarAction::Shelf, pick_text(zh, "Shelf", "组件栏"), app.show_shelf));

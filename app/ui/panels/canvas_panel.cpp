@@ -54,12 +54,12 @@ CanvasViewInput read_view_input(const ImGuiIO& io, CanvasPanelState& state) {
 
 void probe_view(const CanvasView& view, const TextureCounters& totals) {
   if (!e2e_probe_enabled()) return;
-  e2e_probe_value("canvas.page_x", view.origin.x);
-  e2e_probe_value("canvas.page_y", view.origin.y);
-  e2e_probe_value("canvas.zoom", view.zoom);
-  e2e_probe_value("canvas.renders", static_cast<double>(totals.renders));
-  e2e_probe_value("canvas.decodes", static_cast<double>(totals.decodes));
-  e2e_probe_value("canvas.uploads", static_cast<double>(totals.uploads));
+  e2e_probe_value("canvas_page_x", view.origin.x);
+  e2e_probe_value("canvas_page_y", view.origin.y);
+  e2e_probe_value("canvas_zoom_percent", view.zoom * 100.0);  // the file keeps one decimal
+  e2e_probe_value("canvas_renders", static_cast<double>(totals.renders));
+  e2e_probe_value("canvas_decodes", static_cast<double>(totals.decodes));
+  e2e_probe_value("canvas_uploads", static_cast<double>(totals.uploads));
 }
 
 }  // namespace

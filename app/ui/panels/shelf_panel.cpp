@@ -12,7 +12,7 @@ namespace vantrel::ui {
 namespace {
 constexpr float kSeparatorSpacing = 6.0f;
 constexpr float kScrollbarPoints = 8.0f;  // thin enough to leave the row its full height
-}
+}  // namespace
 
 void shelf_panel(EditorApp& app, bool chinese) {
   const ThemePalette palette = app.palette;

@@ -89,8 +89,10 @@ void run_clicked(EditorApp& app, const ThemePalette& palette, const std::vector<
     ImGui::SameLine(0.0f, first ? first_gap : -1.0f);
     first = false;
     if (!bar_item(palette, item)) continue;
-    if (item.action == TopBarAction::Recent) ImGui::OpenPopup(kRecentPopup);
-    else run_top_bar_action(app, item.action);
+    if (item.action == TopBarAction::Recent)
+      ImGui::OpenPopup(kRecentPopup);
+    else
+      run_top_bar_action(app, item.action);
   }
 }
 

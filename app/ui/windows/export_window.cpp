@@ -27,7 +27,8 @@ void choice_row(const char* id, const std::string& label, const std::vector<Expo
     ImGui::SameLine();
     ImGui::PushID(choices[i].id.c_str());
     const ImVec2 size = ImGui::CalcTextSize(choices[i].label.c_str());
-    if (ImGui::Selectable(choices[i].label.c_str(), choices[i].selected, 0, ImVec2(size.x, 0.0f))) pick(choices[i].value);
+    if (ImGui::Selectable(choices[i].label.c_str(), choices[i].selected, 0, ImVec2(size.x, 0.0f)))
+      pick(choices[i].value);
     e2e_probe(std::string("export_") + id + "_" + choices[i].id);
     ImGui::PopID();
   }
@@ -40,6 +41,13 @@ void small_text(ImVec4 color, const std::string& text) {
   ImGui::TextWrapped("%s", text.c_str());
   ImGui::PopStyleColor();
   ImGui::PopFont();
+}
+
+// 0 idle, 1 exporting, 2 exported, 3 failed: what a driving script waits on.
+double export_state_value(const EditorApp& app) {
+  if (app.exporting) return 1;
+  if (!app.last_export) return 0;
+  return std::holds_alternative<ExportOutcome>(*app.last_export) ? 2 : 3;
 }
 
 void space(float points) { ImGui::Dummy(ImVec2(0.0f, points * interface_scale())); }
@@ -79,8 +87,7 @@ void start_export(EditorApp& app, bool chinese, const ExportView& view) {
 
 void export_window(EditorApp& app, bool chinese) {
   const ExportView view = export_view(app, chinese);
-  // 0 idle, 1 exporting, 2 exported, 3 failed: a driving script waits on it.
-  e2e_probe_value("export_state", app.exporting ? 1 : !app.last_export ? 0 : std::holds_alternative<ExportOutcome>(*app.last_export) ? 2 : 3);
+  e2e_probe_value("export_state", export_state_value(app));
   const ThemePalette palette = app.palette;
   const float scale = interface_scale();
   ImGui::Dummy(ImVec2(kMinBodyWidth * scale, 0.0f));
@@ -89,7 +96,8 @@ void export_window(EditorApp& app, bool chinese) {
   choice_row<ExportFormat>("format", view.format_label, view.formats, [&](ExportFormat f) { app.export_format = f; });
   if (view.show_pages)
     choice_row<bool>("pages", view.pages_label, view.pages, [&](bool only) { app.export_current_page_only = only; });
-  choice_row<std::uint32_t>("dpi", view.resolution_label, view.resolutions, [&](std::uint32_t dpi) { app.export_dpi = dpi; });
+  choice_row<std::uint32_t>("dpi", view.resolution_label, view.resolutions,
+                            [&](std::uint32_t dpi) { app.export_dpi = dpi; });
   if (view.transparent_label) {
     bool transparent = view.transparent;
     if (ImGui::Checkbox(view.transparent_label->c_str(), &transparent)) app.export_transparent = transparent;
