@@ -1,6 +1,7 @@
 #include "app/ui/inspector_kit.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include <imgui_stdlib.h>
@@ -70,6 +71,13 @@ std::string format_with_suffix(const char* number, const char* suffix) {
 std::string_view visible_label(const char* text) {
   std::string_view v(text);
   return v.substr(0, v.find("##"));
+}
+
+// A widget's probe name: the prefix and its id in lower case.
+std::string probe_name(const char* prefix, const char* id) {
+  std::string name = prefix;
+  for (const char* c = id; *c; ++c) name += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  return name;
 }
 
 float chip_width(const char* text) {
@@ -227,7 +235,8 @@ bool selectable_text(const char* id, const std::string& text, bool selected) {
   const char* end = begin + text.size();
   ImVec2 size = ImGui::CalcTextSize(begin, end, false);
   ImVec2 pos = ImGui::GetCursorScreenPos();
-  bool clicked = ImGui::Selectable(id, selected, 0, ImVec2(size.x, 0));
+  // As tall as the text: a line break kept in the text gets its own line.
+  bool clicked = ImGui::Selectable(id, selected, 0, size);
   ImGui::GetWindowDrawList()->AddText(pos, ImGui::GetColorU32(ImGuiCol_Text), begin, end);
   return clicked;
 }
@@ -260,8 +269,9 @@ bool field_card(const ThemePalette& palette, const char* id, const char* label, 
   bool changed = ImGui::DragScalar("##value", ImGuiDataType_Double, &value, speed, &range.min, &range.max,
                                    format.c_str(), ImGuiSliderFlags_AlwaysClamp);
   if (e2e_probe_enabled()) {
-    e2e_probe(std::string("inspector.field.") + id);
-    e2e_probe_value(std::string("inspector.field.") + id, value);
+    std::string name = probe_name("inspector_field_", id);
+    e2e_probe(name);
+    e2e_probe_value(name + "_value", value);
   }
   ImGui::EndGroup();
   ImGui::PopID();
@@ -277,15 +287,16 @@ bool slider_row(const char* id, double& value, ValueRange range) {
   // The rail shows no text; the number sits in its own field beside it.
   bool changed = ImGui::SliderScalar("##rail", ImGuiDataType_Double, &value, &range.min, &range.max, "",
                                      ImGuiSliderFlags_AlwaysClamp | ImGuiSliderFlags_NoInput);
-  if (e2e_probe_enabled()) e2e_probe(std::string("inspector.slider.") + id);
+  if (e2e_probe_enabled()) e2e_probe(probe_name("inspector_slider_", id));
   ImGui::SameLine(0, kSliderGap * s);
   ImGui::SetNextItemWidth((kSliderRowWidth - kSliderRailWidth - kSliderGap) * s);
   float speed = static_cast<float>((range.max - range.min) / 200.0);
   changed |= ImGui::DragScalar("##number", ImGuiDataType_Double, &value, speed, &range.min, &range.max,
                                range_format(range), ImGuiSliderFlags_AlwaysClamp);
   if (e2e_probe_enabled()) {
-    e2e_probe(std::string("inspector.slider.") + id + ".number");
-    e2e_probe_value(std::string("inspector.slider.") + id, value);
+    std::string name = probe_name("inspector_slider_", id);
+    e2e_probe(name + "_number");
+    e2e_probe_value(name + "_value", value);
   }
   ImGui::PopID();
   return changed;
@@ -462,7 +473,7 @@ void tab_strip(const ThemePalette& palette, std::uint8_t& tab, std::span<const T
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, current ? 1.0f * s : 0.0f);
     std::string id = std::string(label.text) + "###tab";
     if (ImGui::Button(id.c_str(), ImVec2(button_w, kTabHeight * s))) tab = label.value;
-    if (e2e_probe_enabled()) e2e_probe("inspector.tab." + std::to_string(label.value));
+    if (e2e_probe_enabled()) e2e_probe("inspector_tab_" + std::to_string(label.value));
     ImGui::PopStyleVar();
     ImGui::PopStyleColor(5);
     ImGui::PopID();
@@ -471,7 +482,7 @@ void tab_strip(const ThemePalette& palette, std::uint8_t& tab, std::span<const T
   ImGui::PopStyleVar(2);
   ImGui::SetCursorScreenPos(pos);
   ImGui::Dummy(ImVec2(avail, height));
-  if (e2e_probe_enabled()) e2e_probe_value("inspector.tab", tab);
+  if (e2e_probe_enabled()) e2e_probe_value("inspector_tab", tab);
 }
 
 }  // namespace vantrel::ui

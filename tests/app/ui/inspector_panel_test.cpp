@@ -93,7 +93,7 @@ TEST(InspectorPanelLive, ASliderDragIsOneUndoStep) {
   Fixture f;
   f.settle();
   const ComicProject original = f.app.project.clone();
-  Rect rail = f.ui.rect("inspector.slider.opacity");
+  Rect rail = f.ui.rect("inspector_slider_opacity");
   f.ui.frame(f.app, rail.at(0.9f, 0.5f), false);
   f.ui.frame(f.app, rail.at(0.9f, 0.5f), true);
   for (float x : {0.7f, 0.5f, 0.3f, 0.2f}) f.ui.frame(f.app, rail.at(x, 0.5f), true);
@@ -117,7 +117,7 @@ TEST(InspectorPanelLive, ASliderDragIsOneUndoStep) {
 TEST(InspectorPanelLive, ADragDoesNotFollowTheSelectionToAnotherElement) {
   Fixture f;
   f.settle();
-  Rect rail = f.ui.rect("inspector.slider.opacity");
+  Rect rail = f.ui.rect("inspector_slider_opacity");
   f.ui.frame(f.app, rail.at(0.9f, 0.5f), false);
   f.ui.frame(f.app, rail.at(0.9f, 0.5f), true);
   f.ui.frame(f.app, rail.at(0.6f, 0.5f), true);
@@ -143,7 +143,7 @@ TEST(InspectorPanelLive, TypingDoesNotFollowTheSelection) {
   f.settle();
   ImGuiIO& io = ImGui::GetIO();
   // The text field is the first widget of CONTENT & FONT, below the tab strip.
-  Rect tabs = f.ui.rect("inspector.tab.0");
+  Rect tabs = f.ui.rect("inspector_tab_0");
   ImVec2 field(tabs.x0 + 40, tabs.y1 + 50);
   f.ui.frame(f.app, field, false);
   f.ui.frame(f.app, field, true);
