@@ -44,20 +44,29 @@ struct HeadlessUi {
     ImGui::Render();
     e2e_probe_end_frame();
   }
-  // The centre of the widget recorded under `name` in the last frame.
-  std::optional<ImVec2> centre_of(const std::string& name) {
+  // The rectangle recorded under `name` in the last frame (min, max).
+  std::optional<std::pair<ImVec2, ImVec2>> rect_of(const std::string& name) {
     std::istringstream lines(e2e_probe_text());
     std::string kind, n;
     float x0, y0, x1, y1;
     while (lines >> kind >> n) {
       if (kind == "rect" && lines >> x0 >> y0 >> x1 >> y1) {
-        if (n == name) return ImVec2((x0 + x1) * 0.5f, (y0 + y1) * 0.5f);
+        if (n == name) return std::make_pair(ImVec2(x0, y0), ImVec2(x1, y1));
       } else {
         std::string rest;
         std::getline(lines, rest);
       }
     }
     return std::nullopt;
+  }
+  std::optional<ImVec2> centre_of(const std::string& name) {
+    auto r = rect_of(name);
+    if (!r) return std::nullopt;
+    return ImVec2((r->first.x + r->second.x) * 0.5f, (r->first.y + r->second.y) * 0.5f);
+  }
+  float width_of(const std::string& name) {
+    auto r = rect_of(name);
+    return r ? r->second.x - r->first.x : 0.0f;
   }
   // A press and release over the widget, a frame for each event.
   bool click(EditorApp& app, const std::string& name) {
@@ -131,10 +140,12 @@ TEST(ChromeFrames, ARecentPickWithUnsavedChangesWaitsForThePrompt) {
   HeadlessUi ui;
   test::AppFixture f;
   f.app.project.pages.clear();
-  f.app.prefs.recent_files = {"/tmp/one.vantrel", "/tmp/two.vantrel"};
+  // A file name holding ImGui's id marker is shown whole.
+  f.app.prefs.recent_files = {"/tmp/one##two.vantrel", "/tmp/two.vantrel"};
   f.app.dirty = true;
   ui.frame(f.app);
   ASSERT_TRUE(ui.click(f.app, "topbar_recent"));
+  EXPECT_GT(ui.width_of("recent_0"), ImGui::CalcTextSize("one##two.vantrel", nullptr, false).x);
   ASSERT_TRUE(ui.click(f.app, "recent_1"));
   EXPECT_EQ(f.app.pending_action, PendingAction::open_path("/tmp/two.vantrel"));
 }
