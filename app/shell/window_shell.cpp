@@ -361,7 +361,8 @@ Status run_window_shell(const StartOptions& options) {
     bool app_close = std::exchange(app.close_window, false);
     if (app_close) glfwSetWindowShouldClose(window, GLFW_TRUE);
 
-    repaint_now = out.repaint_now || out.close || app_close || delivered.has_value();
+    bool drawing_wants_more = std::exchange(app.repaint_requested, false);
+    repaint_now = out.repaint_now || out.close || app_close || drawing_wants_more || delivered.has_value();
     wait = kIdleWaitSeconds;
     if (out.repaint_after_seconds) wait = std::min(wait, *out.repaint_after_seconds);
     if (app.status && std::chrono::duration<double>(services.now() - app.status->second).count() < kStatusSeconds)

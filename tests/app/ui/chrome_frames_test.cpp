@@ -164,5 +164,60 @@ TEST(ChromeFrames, TheShelfIsDrawnOnlyWhileSwitchedOn) {
   EXPECT_FALSE(ui.centre_of("shelf_panel"));
 }
 
+// The pages panel, the status bar and the Unsaved Changes prompt.
+TEST(ChromeFrames, APageCardButtonIsOneUndoStepAndALabelClickChangesPage) {
+  HeadlessUi ui;
+  test::AppFixture f;  // two pages of plain panels: nothing for the canvas to upload
+  ui.frame(f.app);
+  ASSERT_TRUE(ui.click(f.app, "pages.dup.2"));
+  ASSERT_EQ(f.app.project.pages.size(), 3u);
+  EXPECT_EQ(f.app.project.pages[2].name, "Page 2 Copy");
+  EXPECT_EQ(f.app.current_page, 2u);
+  EXPECT_EQ(f.app.undo_stack.size(), 1u);
+  ASSERT_TRUE(ui.click(f.app, "pages.label.1"));
+  EXPECT_EQ(f.app.current_page, 0u);
+  EXPECT_EQ(f.app.undo_stack.size(), 1u);
+  EXPECT_FALSE(ui.centre_of("pages.up.1"));  // the first card has no "up"
+  ASSERT_TRUE(ui.click(f.app, "pages.up.3"));
+  EXPECT_EQ(f.app.project.pages[1].name, "Page 2 Copy");
+  EXPECT_EQ(f.app.undo_stack.size(), 2u);
+  ASSERT_TRUE(ui.click(f.app, "pages.add_blank"));
+  EXPECT_EQ(f.app.project.pages.size(), 4u);
+  EXPECT_EQ(f.app.current_page, 3u);
+}
+
+TEST(ChromeFrames, StatusBarArrowsAndZoomButtons) {
+  HeadlessUi ui;
+  test::AppFixture f;
+  f.app.zoom = 2.45f;
+  f.app.fit_requested = false;  // the canvas would fit the page on its first frame
+  ui.frame(f.app);
+  ASSERT_TRUE(ui.click(f.app, "status_previous_page"));  // disabled on the first page
+  EXPECT_EQ(f.app.current_page, 0u);
+  ASSERT_TRUE(ui.click(f.app, "status_next_page"));
+  EXPECT_EQ(f.app.current_page, 1u);
+  ASSERT_TRUE(ui.click(f.app, "status_zoom_in"));
+  EXPECT_FLOAT_EQ(f.app.zoom, 2.5f);
+  ASSERT_TRUE(ui.click(f.app, "status_zoom_out"));
+  EXPECT_FLOAT_EQ(f.app.zoom, 2.4f);
+}
+
+TEST(ChromeFrames, ThePromptsCancelAndDontSave) {
+  HeadlessUi ui;
+  test::AppFixture f;
+  f.app.project.pages.clear();
+  f.app.dirty = true;
+  f.app.pending_action = PendingAction::close();
+  ui.frame(f.app);
+  ASSERT_TRUE(ui.click(f.app, "prompt_cancel"));
+  EXPECT_FALSE(f.app.pending_action);
+  EXPECT_FALSE(f.app.close_window);
+  f.app.pending_action = PendingAction::close();
+  ASSERT_TRUE(ui.click(f.app, "prompt_dont_save"));
+  EXPECT_FALSE(f.app.pending_action);
+  EXPECT_TRUE(f.app.close_window);
+  EXPECT_TRUE(f.app.close_confirmed);
+}
+
 }  // namespace
 }  // namespace vantrel::ui
