@@ -163,6 +163,12 @@ std::optional<float> picture_zoom_for(const ComicElement& element) {
   return static_cast<float>(zoom);
 }
 
+std::uint32_t background_dpi_for(const ComicPage& page) {
+  double side = std::fmax(page.width, page.height);
+  if (!std::isfinite(side) || !(side * kBackgroundDpi / 72.0 > kMaxPictureSide)) return kBackgroundDpi;
+  return static_cast<std::uint32_t>(std::fmax(1.0, std::floor(kMaxPictureSide * 72.0 / side)));
+}
+
 RgbaBitmap reduce_to_fit(const RgbaBitmap& image, std::uint32_t max_side) {
   if (image.empty() || !image.consistent() || (image.width <= max_side && image.height <= max_side)) return image;
   double k = std::fmin(static_cast<double>(max_side) / image.width, static_cast<double>(max_side) / image.height);
@@ -255,7 +261,7 @@ TextureHandle background_texture(EditorApp& app, const ComicPage& page, CanvasTe
   if (!page_takes_background_texture(page)) return nullptr;
   return cached_or_made(app.background_textures, page.id, background_fingerprint(page), [&]() -> TextureHandle {
     ++s.counters.renders;
-    std::optional<RgbaBitmap> bitmap = s.renderer.render_background(page, kBackgroundDpi);
+    std::optional<RgbaBitmap> bitmap = s.renderer.render_background(page, background_dpi_for(page));
     if (!bitmap || bitmap->empty()) return nullptr;
     ++s.counters.uploads;
     return s.factory.upload(texture_name("bg_", page.id), *bitmap);

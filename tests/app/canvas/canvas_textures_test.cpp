@@ -156,6 +156,18 @@ TEST(CanvasTexturesTest, PictureZoomStaysWithinTheRasterBound) {
   EXPECT_FALSE(picture_zoom_for(e));
 }
 
+TEST(CanvasTexturesTest, HugePagesGetACoarserBackground) {
+  ComicPage page = ComicPage::create(1);
+  EXPECT_EQ(background_dpi_for(page), kBackgroundDpi);
+  page.width = 3072;  // exactly 4096 pixels at 96 dpi
+  EXPECT_EQ(background_dpi_for(page), kBackgroundDpi);
+  page.height = 15000;
+  EXPECT_EQ(background_dpi_for(page), 19u);
+  EXPECT_LE(15000.0 * background_dpi_for(page) / 72.0, kMaxPictureSide);
+  page.height = 1e12;
+  EXPECT_EQ(background_dpi_for(page), 1u);
+}
+
 // A page of a balloon, a photo panel, a plain panel and a lettering element.
 struct CacheFixture {
   test::AppFixture f;
