@@ -87,6 +87,34 @@ float chip_width(const char* text) {
   return w;
 }
 
+// ImGui's drag field waits for a few pixels before it moves and then counts
+// only the movement after them. A drag here follows the pointer exactly: the
+// value at the press plus the pointer's travel since the press times the speed.
+struct ExactDrag {
+  ImGuiID id = 0;
+  double start = 0.0;
+};
+ExactDrag g_drag;
+
+bool drag_field(const char* id, double& value, float speed, ValueRange range, const char* format) {
+  const double prior = value;
+  const ImGuiID item = ImGui::GetID(id);
+  bool changed = ImGui::DragScalar(id, ImGuiDataType_Double, &value, speed, &range.min, &range.max, format,
+                                   ImGuiSliderFlags_AlwaysClamp);
+  const ImGuiIO& io = ImGui::GetIO();
+  if (ImGui::IsItemActivated()) g_drag = {item, prior};
+  // While typing (Ctrl+click, double-click) no button is down: the typed value stands.
+  if (ImGui::IsItemActive() && io.MouseDown[0] && g_drag.id == item && std::isfinite(g_drag.start)) {
+    double travel = static_cast<double>(io.MousePos.x - io.MouseClickedPos[0].x) / kit_scale();
+    double exact = std::clamp(g_drag.start + travel * static_cast<double>(speed), range.min, range.max);
+    if (std::isfinite(exact) && exact != value) {
+      value = exact;
+      changed = exact != prior;
+    }
+  }
+  return changed;
+}
+
 }  // namespace
 
 float kit_avail_width() {
@@ -266,8 +294,7 @@ bool field_card(const ThemePalette& palette, const char* id, const char* label, 
   float field_width = max.x - kFieldMarginX * s - ImGui::GetCursorScreenPos().x;
   ImGui::SetNextItemWidth(std::max(1.0f, field_width));
   std::string format = format_with_suffix(range_format(range), suffix);
-  bool changed = ImGui::DragScalar("##value", ImGuiDataType_Double, &value, speed, &range.min, &range.max,
-                                   format.c_str(), ImGuiSliderFlags_AlwaysClamp);
+  bool changed = drag_field("##value", value, speed, range, format.c_str());
   if (e2e_probe_enabled()) {
     std::string name = probe_name("inspector_field_", id);
     e2e_probe(name);
@@ -315,9 +342,16 @@ bool colour_row(const char* id, const SwatchList& swatches, const ThemePalette& 
   const float line_y = ImGui::GetCursorPosY();
   Rgba8 c = parse_hex_color(target);
   float rgb[3] = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f};
-  if (ImGui::ColorEdit3("##picker", rgb, ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoLabel)) {
-    target = hex_from_picker(picker_byte(rgb[0]), picker_byte(rgb[1]), picker_byte(rgb[2]));
-    changed = true;
+  // The button shows the text's colour with its alpha; the picker has no alpha
+  // bar, since what it writes is always six digits.
+  if (ImGui::ColorButton("##picker", ImVec4(rgb[0], rgb[1], rgb[2], c.a / 255.0f), ImGuiColorEditFlags_AlphaPreviewHalf))
+    ImGui::OpenPopup("##picker_popup");
+  if (ImGui::BeginPopup("##picker_popup")) {
+    if (ImGui::ColorPicker3("##picker_body", rgb, ImGuiColorEditFlags_NoSidePreview)) {
+      target = hex_from_picker(picker_byte(rgb[0]), picker_byte(rgb[1]), picker_byte(rgb[2]));
+      changed = true;
+    }
+    ImGui::EndPopup();
   }
   ImGui::SameLine();
   ImGui::SetNextItemWidth(kHexFieldWidth * s);
@@ -339,6 +373,7 @@ bool colour_row(const char* id, const SwatchList& swatches, const ThemePalette& 
     dl->AddRectFilled(lo, hi, colour_u32(parse_hex_color(swatches[i])), kSwatchRounding * s);
     dl->AddRect(lo, hi, colour_u32(palette.border), kSwatchRounding * s, 0, 1.0f * s);
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", std::string(swatches[i]).c_str());
+    if (e2e_probe_enabled()) e2e_probe(probe_name("inspector_colour_", id) + "_swatch_" + std::to_string(i));
     ImGui::PopID();
   }
   ImGui::PopStyleVar();
@@ -376,11 +411,10 @@ float rotation_field_width() { return kRotationFieldWidth * kit_scale(); }
 
 void rotation_field(ComicElement& element, EditSession& session) {
   double value = element.rotationDegrees;
-  const double lo = kRotationMin, hi = kRotationMax;
   ImGui::SetNextItemWidth(rotation_field_width());
-  if (ImGui::DragScalar("##rotation", ImGuiDataType_Double, &value, kRotationSpeed, &lo, &hi, "%.1f°",
-                        ImGuiSliderFlags_AlwaysClamp))
-    set_rotation(element, value, session);
+  bool changed = drag_field("##rotation", value, kRotationSpeed, {kRotationMin, kRotationMax}, "%.1f°");
+  if (e2e_probe_enabled()) e2e_probe("inspector_rotation");
+  if (changed) set_rotation(element, value, session);
 }
 
 float page_name_field_width() { return kPageNameWidth * kit_scale(); }
