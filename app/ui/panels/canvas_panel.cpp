@@ -100,7 +100,8 @@ void show_canvas(EditorApp& app, const PanelRegion& region) {
   state.totals += services.counters;
   probe_view(*view, state.totals);
 
-  // Steps 10 to 12, the pointer gestures on elements, come here.
+  // Steps 10 to 12, the pointer gestures on elements, come here. Painting submits no
+  // ImGui items, so the last item is still the canvas region and its response holds.
 }
 
 }  // namespace vantrel::ui
