@@ -170,6 +170,17 @@ const char* clipboard_get(void*) {
 }
 void clipboard_set(void*, const char* text) { platform::set_clipboard_text(text ? text : ""); }
 
+// The file names the bars and the export window show: the recent files and the
+// last export's first file.
+std::string shown_file_names(const EditorApp& app) {
+  std::string out;
+  for (const auto& path : app.prefs.recent_files) out += path.string();
+  if (app.last_export)
+    if (const auto* outcome = std::get_if<ExportOutcome>(&*app.last_export); outcome && !outcome->files.empty())
+      out += outcome->files.front().string();
+  return out;
+}
+
 // Characters of the document's texts that the interface shows (title, page
 // names, element texts, the script), so the atlas can take in new ones.
 std::string document_texts(const EditorApp& app) {
@@ -179,6 +190,7 @@ std::string document_texts(const EditorApp& app) {
     for (const auto& e : page.elements) out += e.text;
   }
   out += app.script_text;
+  out += shown_file_names(app);
   return out;
 }
 
@@ -274,7 +286,7 @@ Status run_window_shell(const StartOptions& options) {
   bool repaint_now = true;
   double wait = 0.0;
   std::uint64_t glyph_revision = 0;
-  std::string glyph_title, glyph_script;
+  std::string glyph_title, glyph_script, glyph_file_names;
 
   while (true) {
     if (repaint_now || input_state.settle > 0) glfwPollEvents();
@@ -307,7 +319,10 @@ Status run_window_shell(const StartOptions& options) {
       app.visuals_dirty = false;
     }
     // The atlas changes only between frames: take in characters that new document texts bring.
-    if (app.revision != glyph_revision || app.project.title != glyph_title || app.script_text != glyph_script) {
+    std::string file_names = shown_file_names(app);
+    if (app.revision != glyph_revision || app.project.title != glyph_title || app.script_text != glyph_script ||
+        file_names != glyph_file_names) {
+      glyph_file_names = std::move(file_names);
       glyph_revision = app.revision;
       glyph_title = app.project.title;
       glyph_script = app.script_text;
@@ -346,7 +361,8 @@ Status run_window_shell(const StartOptions& options) {
     bool app_close = std::exchange(app.close_window, false);
     if (app_close) glfwSetWindowShouldClose(window, GLFW_TRUE);
 
-    repaint_now = out.repaint_now || out.close || app_close || delivered.has_value();
+    bool drawing_wants_more = std::exchange(app.repaint_requested, false);
+    repaint_now = out.repaint_now || out.close || app_close || drawing_wants_more || delivered.has_value();
     wait = kIdleWaitSeconds;
     if (out.repaint_after_seconds) wait = std::min(wait, *out.repaint_after_seconds);
     if (app.status && std::chrono::duration<double>(services.now() - app.status->second).count() < kStatusSeconds)

@@ -128,7 +128,8 @@ class EditorApp {
   std::map<PageId, FingerprintedTexture> background_textures;
   std::map<std::string, TextureHandle> asset_textures;
   TemplateMiniatureCache template_textures;  // the chooser's page miniatures, kept for the run
-  std::map<PageId, TextureHandle> thumbnail_textures;
+  std::map<PageId, ThumbnailTexture> thumbnail_textures;
+  bool repaint_requested = false;  // the drawing has more to show: another frame at once (the shell clears it)
 
   // ---- Screenshot tour
   std::optional<std::filesystem::path> smoke_dir;

@@ -22,6 +22,18 @@ namespace {
 constexpr float kSeparatorSpacing = 6.0f;
 constexpr const char* kRecentPopup = "##recent_projects";
 
+// A button labelled with outside text (a file name): the text is drawn as it is,
+// never read for ImGui's "##" id markers.
+bool text_button(const std::string& text) {
+  const ImVec2 pad = ImGui::GetStyle().FramePadding;
+  const ImVec2 size = ImGui::CalcTextSize(text.data(), text.data() + text.size());
+  const bool clicked = ImGui::Button("##file", ImVec2(size.x + pad.x * 2.0f, size.y + pad.y * 2.0f));
+  const ImVec2 at = ImGui::GetItemRectMin();
+  ImGui::GetWindowDrawList()->AddText(ImVec2(at.x + pad.x, at.y + pad.y), ImGui::GetColorU32(ImGuiCol_Text),
+                                      text.data(), text.data() + text.size());
+  return clicked;
+}
+
 // The body of the Recent drop-down; the path picked in this frame, if any.
 std::optional<std::filesystem::path> recent_projects_popup(const TopBarView& view,
                                                            const std::vector<std::filesystem::path>& paths) {
@@ -32,9 +44,8 @@ std::optional<std::filesystem::path> recent_projects_popup(const TopBarView& vie
   ImGui::Separator();
   for (std::size_t i = 0; i < paths.size(); ++i) {
     ImGui::PushID(static_cast<int>(i));
-    std::string label = recent_file_label(paths[i]);
     // Every button of the list is drawn in this frame, also after a pick.
-    if (ImGui::Button(label.c_str()) && !pick) {
+    if (text_button(recent_file_label(paths[i])) && !pick) {
       pick = paths[i];
       ImGui::CloseCurrentPopup();
     }
@@ -83,17 +94,21 @@ float bar_item_width(const BarItem& item) {
 }
 
 // The items of one section on the row; the first follows the last item at `first_gap` pixels.
-void run_clicked(EditorApp& app, const ThemePalette& palette, const std::vector<BarItem>& items, float first_gap) {
+// Returns the bottom-left corner of the Recent button when the section holds it.
+std::optional<ImVec2> run_clicked(EditorApp& app, const ThemePalette& palette, const std::vector<BarItem>& items,
+                                  float first_gap) {
+  std::optional<ImVec2> drop_down_at;
   bool first = true;
   for (const BarItem& item : items) {
     ImGui::SameLine(0.0f, first ? first_gap : -1.0f);
     first = false;
-    if (!bar_item(palette, item)) continue;
-    if (item.action == TopBarAction::Recent)
-      ImGui::OpenPopup(kRecentPopup);
-    else
-      run_top_bar_action(app, item.action);
+    const bool clicked = bar_item(palette, item);
+    if (item.action == TopBarAction::Recent) drop_down_at = ImVec2(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y);
+    if (!clicked) continue;
+    if (item.action == TopBarAction::Recent) ImGui::OpenPopup(kRecentPopup);
+    else run_top_bar_action(app, item.action);
   }
+  return drop_down_at;
 }
 
 // The right group, laid out from the right edge leftwards: its items are drawn
@@ -121,9 +136,11 @@ void top_bar_menu(EditorApp& app, const TopBarView& view) {
   const InterfaceFonts& fonts = interface_fonts();
   centred_text(view.mark_points < 16.0f ? fonts.bold : fonts.bold_medium, to_imvec(palette.coral), kProductMark);
   row_separator(kSeparatorSpacing);
-  run_clicked(app, palette, view.file, gap);
+  const std::optional<ImVec2> drop_down_at = run_clicked(app, palette, view.file, gap);
   // The list is copied for this frame: opening a pick puts it at the front of the live list.
   const std::vector<std::filesystem::path> recent = app.prefs.recent_files;
+  // A drop-down: it opens under its button, not wherever the pointer is.
+  if (drop_down_at) ImGui::SetNextWindowPos(*drop_down_at, ImGuiCond_Appearing);
   if (ImGui::BeginPopup(kRecentPopup)) {
     if (std::optional<std::filesystem::path> pick = recent_projects_popup(view, recent)) open_recent_file(app, *pick);
     ImGui::EndPopup();

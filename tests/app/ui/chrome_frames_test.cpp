@@ -44,20 +44,29 @@ struct HeadlessUi {
     ImGui::Render();
     e2e_probe_end_frame();
   }
-  // The centre of the widget recorded under `name` in the last frame.
-  std::optional<ImVec2> centre_of(const std::string& name) {
+  // The rectangle recorded under `name` in the last frame (min, max).
+  std::optional<std::pair<ImVec2, ImVec2>> rect_of(const std::string& name) {
     std::istringstream lines(e2e_probe_text());
     std::string kind, n;
     float x0, y0, x1, y1;
     while (lines >> kind >> n) {
       if (kind == "rect" && lines >> x0 >> y0 >> x1 >> y1) {
-        if (n == name) return ImVec2((x0 + x1) * 0.5f, (y0 + y1) * 0.5f);
+        if (n == name) return std::make_pair(ImVec2(x0, y0), ImVec2(x1, y1));
       } else {
         std::string rest;
         std::getline(lines, rest);
       }
     }
     return std::nullopt;
+  }
+  std::optional<ImVec2> centre_of(const std::string& name) {
+    auto r = rect_of(name);
+    if (!r) return std::nullopt;
+    return ImVec2((r->first.x + r->second.x) * 0.5f, (r->first.y + r->second.y) * 0.5f);
+  }
+  float width_of(const std::string& name) {
+    auto r = rect_of(name);
+    return r ? r->second.x - r->first.x : 0.0f;
   }
   // A press and release over the widget, a frame for each event.
   bool click(EditorApp& app, const std::string& name) {
@@ -131,10 +140,12 @@ TEST(ChromeFrames, ARecentPickWithUnsavedChangesWaitsForThePrompt) {
   HeadlessUi ui;
   test::AppFixture f;
   f.app.project.pages.clear();
-  f.app.prefs.recent_files = {"/tmp/one.vantrel", "/tmp/two.vantrel"};
+  // A file name holding ImGui's id marker is shown whole.
+  f.app.prefs.recent_files = {"/tmp/one##two.vantrel", "/tmp/two.vantrel"};
   f.app.dirty = true;
   ui.frame(f.app);
   ASSERT_TRUE(ui.click(f.app, "topbar_recent"));
+  EXPECT_GT(ui.width_of("recent_0"), ImGui::CalcTextSize("one##two.vantrel", nullptr, false).x);
   ASSERT_TRUE(ui.click(f.app, "recent_1"));
   EXPECT_EQ(f.app.pending_action, PendingAction::open_path("/tmp/two.vantrel"));
 }
@@ -151,6 +162,61 @@ TEST(ChromeFrames, TheShelfIsDrawnOnlyWhileSwitchedOn) {
   EXPECT_FALSE(f.app.show_shelf);
   ui.frame(f.app);
   EXPECT_FALSE(ui.centre_of("shelf_panel"));
+}
+
+// The pages panel, the status bar and the Unsaved Changes prompt.
+TEST(ChromeFrames, APageCardButtonIsOneUndoStepAndALabelClickChangesPage) {
+  HeadlessUi ui;
+  test::AppFixture f;  // two pages of plain panels: nothing for the canvas to upload
+  ui.frame(f.app);
+  ASSERT_TRUE(ui.click(f.app, "pages.dup.2"));
+  ASSERT_EQ(f.app.project.pages.size(), 3u);
+  EXPECT_EQ(f.app.project.pages[2].name, "Page 2 Copy");
+  EXPECT_EQ(f.app.current_page, 2u);
+  EXPECT_EQ(f.app.undo_stack.size(), 1u);
+  ASSERT_TRUE(ui.click(f.app, "pages.label.1"));
+  EXPECT_EQ(f.app.current_page, 0u);
+  EXPECT_EQ(f.app.undo_stack.size(), 1u);
+  EXPECT_FALSE(ui.centre_of("pages.up.1"));  // the first card has no "up"
+  ASSERT_TRUE(ui.click(f.app, "pages.up.3"));
+  EXPECT_EQ(f.app.project.pages[1].name, "Page 2 Copy");
+  EXPECT_EQ(f.app.undo_stack.size(), 2u);
+  ASSERT_TRUE(ui.click(f.app, "pages.add_blank"));
+  EXPECT_EQ(f.app.project.pages.size(), 4u);
+  EXPECT_EQ(f.app.current_page, 3u);
+}
+
+TEST(ChromeFrames, StatusBarArrowsAndZoomButtons) {
+  HeadlessUi ui;
+  test::AppFixture f;
+  f.app.zoom = 2.45f;
+  f.app.fit_requested = false;  // the canvas would fit the page on its first frame
+  ui.frame(f.app);
+  ASSERT_TRUE(ui.click(f.app, "status_previous_page"));  // disabled on the first page
+  EXPECT_EQ(f.app.current_page, 0u);
+  ASSERT_TRUE(ui.click(f.app, "status_next_page"));
+  EXPECT_EQ(f.app.current_page, 1u);
+  ASSERT_TRUE(ui.click(f.app, "status_zoom_in"));
+  EXPECT_FLOAT_EQ(f.app.zoom, 2.5f);
+  ASSERT_TRUE(ui.click(f.app, "status_zoom_out"));
+  EXPECT_FLOAT_EQ(f.app.zoom, 2.4f);
+}
+
+TEST(ChromeFrames, ThePromptsCancelAndDontSave) {
+  HeadlessUi ui;
+  test::AppFixture f;
+  f.app.project.pages.clear();
+  f.app.dirty = true;
+  f.app.pending_action = PendingAction::close();
+  ui.frame(f.app);
+  ASSERT_TRUE(ui.click(f.app, "prompt_cancel"));
+  EXPECT_FALSE(f.app.pending_action);
+  EXPECT_FALSE(f.app.close_window);
+  f.app.pending_action = PendingAction::close();
+  ASSERT_TRUE(ui.click(f.app, "prompt_dont_save"));
+  EXPECT_FALSE(f.app.pending_action);
+  EXPECT_TRUE(f.app.close_window);
+  EXPECT_TRUE(f.app.close_confirmed);
 }
 
 }  // namespace
