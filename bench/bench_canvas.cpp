@@ -101,6 +101,7 @@ ComicPage mixed_page(std::size_t count) {
 
 struct FrameResult {
   double ms = 0;
+  double texture_ms = 0;  // keys, fingerprints and cache lookups
   TextureCounters counters;
   std::size_t prims = 0;
 };
@@ -113,10 +114,11 @@ FrameResult canvas_frame(EditorApp& app, CanvasRenderer& renderer, TextureFactor
   const ComicPage& page = *app.current_page_ptr();
   TextureHandle background = background_texture(app, page, services);
   FrameTextures textures = texture_pass(app, page, services);
+  double t1 = cpu_ms();
   BridgeMap bridges = balloon_bridges(page);
   list.clear();
   build_canvas_display_list(app, {*view, textures, background, bridges, std::nullopt}, list);
-  return {cpu_ms() - t0, services.counters, list.size()};
+  return {cpu_ms() - t0, t1 - t0, services.counters, list.size()};
 }
 
 }  // namespace
@@ -135,8 +137,9 @@ int main(int argc, char** argv) {
   CanvasDisplayList list;
 
   std::printf("canvas frame on the CPU (1280 x 960 canvas, guides and grid on, one selected element)\n");
-  std::printf("%9s | %10s %26s | %10s %10s %10s | %14s %14s\n", "elements", "cold ms",
-              "cold decodes/renders/uploads", "warm ms", "warm/elem", "warm work", "render_page", "(photos warm)");
+  std::printf("%9s | %10s %26s | %10s %10s %11s %7s %10s | %14s %14s\n", "elements", "cold ms",
+              "cold decodes/renders/uploads", "warm ms", "warm/elem", "of it: keys", "prims", "warm work",
+              "render_page", "(photos warm)");
   double per_element_50 = 0;
   for (std::size_t count : {std::size_t{50}, std::size_t{200}, std::size_t{500}}) {
     app.project.pages = {mixed_page(count)};
@@ -152,12 +155,15 @@ int main(int argc, char** argv) {
     shared_photo_cache().clear();
 
     FrameResult cold = canvas_frame(app, *renderer, factory, list);
-    std::vector<double> warm_ms;
+    std::vector<double> warm_ms, warm_texture_ms;
     TextureCounters warm_work;
+    std::size_t prims = 0;
     for (int i = 0; i < frames; ++i) {
       FrameResult warm = canvas_frame(app, *renderer, factory, list);
       warm_ms.push_back(warm.ms);
+      warm_texture_ms.push_back(warm.texture_ms);
       warm_work += warm.counters;
+      prims = warm.prims;
     }
     double warm = median(warm_ms);
     double per_element = warm / static_cast<double>(count);
@@ -176,8 +182,9 @@ int main(int argc, char** argv) {
     std::snprintf(cold_work, sizeof cold_work, "%llu/%llu/%llu", static_cast<unsigned long long>(cold.counters.decodes),
                   static_cast<unsigned long long>(cold.counters.renders),
                   static_cast<unsigned long long>(cold.counters.uploads));
-    std::printf("%9zu | %10.1f %26s | %10.3f %10.4f %10s | %11.1f ms %11.1f ms%s\n", count, cold.ms, cold_work, warm,
-                per_element, warm_work.idle() ? "none" : "SOME", render_ms, render_warm_ms,
+    std::printf("%9zu | %10.1f %26s | %10.3f %10.4f %11.3f %7zu %10s | %11.1f ms %11.1f ms%s\n", count, cold.ms,
+                cold_work, warm, per_element, median(warm_texture_ms), prims, warm_work.idle() ? "none" : "SOME",
+                render_ms, render_warm_ms,
                 picture.ok() && again.ok() ? "" : " (failed)");
   }
   std::printf("warm per element at 50 elements: %.4f ms (a linear cost keeps this figure flat)\n", per_element_50);

@@ -123,7 +123,8 @@ void show_canvas(EditorApp& app, const PanelRegion& region) {
   state.totals += services.counters;
   probe_view(*view, state.totals);
 
-  // Steps 10 to 12: the pointer gestures on elements.
+  // Steps 10 to 12: the pointer gestures on elements. Painting submits no ImGui
+  // items, so the last item is still the canvas region and its response holds.
   GestureEffects fx = canvas_gesture_step(app, *view, pointer);
   if (fx.cursor && !view_cursor) request_canvas_cursor(*fx.cursor);
 }
