@@ -74,32 +74,44 @@ Timings draw_page_texts(Pixmap& pm, const ComicPage& page, const FontSet& fonts,
   return t;
 }
 
-// The sample page's title lettering with `kb` KB of its words, 64 characters a line
-// (a pasted script page), at 72 DPI on a page-sized pixmap; the best of `rounds`.
-double long_lettering_ms(const FontSet& fonts, const ComicPage& page, int kb, int rounds) {
+// The sample page's title lettering with `kb` KB of its words, 128 characters a
+// line (a pasted script page), at 72 DPI; the best of `rounds`. In one frame of
+// 720 x 560 points the glyphs get smaller as the text grows, so more of them
+// overlap (where one stroke of the whole outline used to cost far more than its
+// length); with `grow`, the frame grows with the lines and the glyphs keep one size.
+struct LongLettering {
+  double ms = -1.0;
+  double line_px = 0.0;  // fitted height of the block divided by its lines
+};
+LongLettering long_lettering(const FontSet& fonts, const ComicPage& page, int kb, int rounds, bool grow) {
   ComicElement e;
   for (const ComicElement& el : page.elements)
     if (el.kind == ElementKind::Lettering) {
       e = el;
       break;
     }
-  e.frame = {{36, 14}, {720, 560}};
   e.text.clear();
-  std::size_t line = 0;
+  std::size_t line = 0, lines = 1;
   while (e.text.size() < static_cast<std::size_t>(kb) * 1024) {
     const std::string_view word = "ROOFTOP EXPRESS ";
-    if (line + word.size() > 64) {
+    if (line + word.size() > 128) {
       e.text.back() = '\n';
       line = 0;
+      ++lines;
     }
     e.text += word;
     line += word.size();
   }
   e.text.resize(static_cast<std::size_t>(kb) * 1024);
-  auto made = Pixmap::create(static_cast<int>(page.width), static_cast<int>(page.height));
-  if (!made) return -1.0;
+  constexpr double kLineRoom = 30.0;  // frame points a line: more than the fit needs, so the width decides
+  e.frame = {{8, 8}, {720, grow ? kLineRoom * static_cast<double>(lines) : 560.0}};
+  auto made = Pixmap::create(736, static_cast<int>(e.frame.size.height) + 16);
+  if (!made) return {};
   Pixmap pm = std::move(made).value();
   const FontFace& face = pick_font(fonts, e.fontName.value_or(""), e.text);
+  LongLettering out;
+  if (auto plan = plan_lettering(e, face, fonts.cjk_fallbacks, Transform::identity()))
+    out.line_px = plan->shape.bounds().height() / static_cast<double>(lines);
   double best = 1e300;
   for (int r = 0; r < rounds; ++r) {
     pm.fill_premul({255, 255, 255, 255});
@@ -107,7 +119,8 @@ double long_lettering_ms(const FontSet& fonts, const ComicPage& page, int kb, in
     render_lettering(pm, e, face, fonts.cjk_fallbacks, Transform::identity());
     best = std::min(best, ms_since(t0));
   }
-  return best;
+  out.ms = best;
+  return out;
 }
 
 }  // namespace
@@ -159,10 +172,13 @@ int main(int argc, char** argv) {
   std::printf("time per page: %.2f ms mean (best %.2f ms): text blocks %.2f ms, lettering %.2f ms\n",
               blocks + lettering, best, blocks, lettering);
 
-  std::printf("long lettering at 72 DPI (best of 3):\n");
-  for (const int kb : {1, 8, 64}) {
-    const double ms = long_lettering_ms(fonts, page, kb, 3);
-    std::printf("  %2d KB: %9.1f ms  %7.1f ms per KB\n", kb, ms, ms / kb);
+  for (const bool grow : {false, true}) {
+    std::printf("long lettering at 72 DPI, best of 3, %s:\n",
+                grow ? "glyphs of one size (the frame grows with the lines)" : "in one 720 x 560 pt frame");
+    for (const int kb : {1, 8, 64}) {
+      const LongLettering l = long_lettering(fonts, page, kb, 3, grow);
+      std::printf("  %2d KB: %9.1f ms  %7.1f ms per KB  (%.1f px a line)\n", kb, l.ms, l.ms / kb, l.line_px);
+    }
   }
   if (argc > 2) {
     // Optional: write the last page to a PNG for a look.

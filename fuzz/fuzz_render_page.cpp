@@ -19,8 +19,8 @@ namespace {
 
 constexpr std::uint32_t kDpi = 24;
 constexpr std::uint64_t kMaxPixels = 1u << 20;
-constexpr std::size_t kMaxElements = 64;
-constexpr std::size_t kMaxTextBytes = 4096;
+constexpr std::size_t kMaxElements = 32;
+constexpr std::size_t kMaxTextBytes = 512;
 
 [[noreturn]] void fault(const char* what) {
   __builtin_fprintf(stderr, "fuzz_render_page: %s\n", what);

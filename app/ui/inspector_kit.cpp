@@ -352,9 +352,16 @@ bool colour_row(const char* id, const SwatchList& swatches, const ThemePalette& 
   const float line_y = ImGui::GetCursorPosY();
   Rgba8 c = parse_hex_color(target);
   float rgb[3] = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f};
-  if (ImGui::ColorEdit3("##picker", rgb, ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoLabel)) {
-    target = hex_from_picker(picker_byte(rgb[0]), picker_byte(rgb[1]), picker_byte(rgb[2]));
-    changed = true;
+  // The button shows the text's colour with its alpha; the picker has no alpha
+  // bar, since what it writes is always six digits.
+  if (ImGui::ColorButton("##picker", ImVec4(rgb[0], rgb[1], rgb[2], c.a / 255.0f), ImGuiColorEditFlags_AlphaPreviewHalf))
+    ImGui::OpenPopup("##picker_popup");
+  if (ImGui::BeginPopup("##picker_popup")) {
+    if (ImGui::ColorPicker3("##picker_body", rgb, ImGuiColorEditFlags_NoSidePreview)) {
+      target = hex_from_picker(picker_byte(rgb[0]), picker_byte(rgb[1]), picker_byte(rgb[2]));
+      changed = true;
+    }
+    ImGui::EndPopup();
   }
   ImGui::SameLine();
   ImGui::SetNextItemWidth(kHexFieldWidth * s);
@@ -378,6 +385,7 @@ bool colour_row(const char* id, const SwatchList& swatches, const ThemePalette& 
     dl->AddRectFilled(lo, hi, colour_u32(parse_hex_color(swatches[i])), kSwatchRounding * s);
     dl->AddRect(lo, hi, colour_u32(palette.border), kSwatchRounding * s, 0, 1.0f * s);
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", std::string(swatches[i]).c_str());
+    if (e2e_probe_enabled()) e2e_probe(probe_name("inspector_colour_", id) + "_swatch_" + std::to_string(i));
     ImGui::PopID();
   }
   ImGui::PopStyleVar();

@@ -17,8 +17,8 @@ e2e_start "$FILE"
 e2e_wait_title '^Vantrel — E2E Comic$'
 
 e2e_step "select the panel in the inspector's layer list"
-e2e_click inspector.layers
-e2e_click inspector.layer.1
+e2e_click inspector_layers
+e2e_click inspector_layer_1
 
 e2e_step "duplicate it with Ctrl+D"
 e2e_key ctrl+d

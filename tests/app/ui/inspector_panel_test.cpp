@@ -88,6 +88,12 @@ struct Fixture : test::AppFixture {
     for (std::size_t i = 0; i < 3; ++i) element(i).opacity = 1.0;
     app.select_element(element(0).id);
   }
+  // Hover, press, release: a click as ImGui sees it.
+  void click(ImVec2 at) {
+    ui.frame(app, at, false);
+    ui.frame(app, at, true);
+    ui.frame(app, at, false);
+  }
   // Lays the panel out (a widget cannot be pressed in the frame it first appears).
   void settle() {
     for (int i = 0; i < 3; ++i) ui.frame(app, ImVec2(0, 0), false);
@@ -150,9 +156,7 @@ TEST(InspectorPanelLive, TypingDoesNotFollowTheSelection) {
   // The text field is the first widget of CONTENT & FONT, below the tab strip.
   Rect tabs = f.ui.rect("inspector_tab_0");
   ImVec2 field(tabs.x0 + 40, tabs.y1 + 50);
-  f.ui.frame(f.app, field, false);
-  f.ui.frame(f.app, field, true);
-  f.ui.frame(f.app, field, false);
+  f.click(field);
   io.AddInputCharactersUTF8("XYZ");
   f.ui.frame(f.app, field, false);
   ASSERT_NE(f.element(0).text.find("XYZ"), std::string::npos) << f.element(0).text;
@@ -186,6 +190,41 @@ TEST(InspectorPanelLive, FieldDragsFollowThePointerExactly) {
   EXPECT_EQ(f.element(0).frame.origin.x, 40);
   EXPECT_EQ(f.element(0).rotationDegrees, 15);
   EXPECT_EQ(f.app.undo_stack.size(), 2u);  // one step per drag
+}
+
+// A swatch click is a change even when it equals the colour: one undo step.
+TEST(InspectorPanelLive, ASwatchClickIsOneStepEvenWithoutAChange) {
+  Fixture f;
+  f.app.inspector_tab = 0;
+  f.element(0).fillHex = "#FFE064";
+  f.settle();
+  ImVec2 at = f.ui.rect("inspector_colour_fill_swatch_1").at(0.5f, 0.5f);
+  f.click(at);
+  EXPECT_EQ(f.element(0).fillHex, "#FFE064");
+  EXPECT_EQ(f.app.undo_stack.size(), 1u);
+  at = f.ui.rect("inspector_colour_fill_swatch_3").at(0.5f, 0.5f);
+  f.click(at);
+  EXPECT_EQ(f.element(0).fillHex, "#155BD0");
+  EXPECT_EQ(f.app.undo_stack.size(), 2u);
+}
+
+// A locked element's cards are drawn but take no input; the header's chip unlocks it.
+TEST(InspectorPanelLive, ALockedElementIsEditedOnlyAfterTheChipUnlocksIt) {
+  Fixture f;
+  f.element(0).isLocked = true;
+  f.settle();
+  Rect rail = f.ui.rect("inspector_slider_opacity");
+  f.ui.frame(f.app, rail.at(0.9f, 0.5f), false);
+  f.ui.frame(f.app, rail.at(0.9f, 0.5f), true);
+  f.ui.frame(f.app, rail.at(0.1f, 0.5f), true);
+  f.ui.frame(f.app, rail.at(0.1f, 0.5f), false);
+  EXPECT_EQ(f.element(0).opacity, 1.0);
+  EXPECT_TRUE(f.app.undo_stack.empty());
+
+  ImVec2 chip = f.ui.rect("inspector_lock").at(0.5f, 0.5f);
+  f.click(chip);
+  EXPECT_FALSE(f.element(0).isLocked);
+  EXPECT_EQ(f.app.undo_stack.size(), 1u);  // toggle_lock's own step
 }
 
 // Ctrl+click opens a field for typing; what is typed is clamped, and a value
