@@ -132,6 +132,10 @@ class EditorApp {
   TemplateMiniatureCache template_textures;  // the chooser's page miniatures, kept for the run
   std::map<PageId, TextureHandle> thumbnail_textures;
 
+  // ---- Start-up timing (milliseconds of EditorApp::create, for the start-up print)
+  double startup_project_ms = 0;  // preferences, the start file or the sample, its first page's photos
+  double startup_fonts_ms = 0;    // the render fonts
+
   // ---- Screenshot tour
   std::optional<std::filesystem::path> smoke_dir;
   std::size_t smoke_shot = 0;

@@ -1,8 +1,12 @@
 #include "image/photo_cache.h"
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <functional>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "image/image_decode.h"
 #include "image/svg_rasterize.h"
@@ -184,6 +188,25 @@ std::shared_ptr<const PremultipliedPhoto> PhotoCache::premultiplied(const ImageD
   used_ += cost;
   evict_keeping_front();
   return photo;
+}
+
+void PhotoCache::decode_all(std::span<const ImageData* const> photos, std::uint32_t target_width,
+                            std::uint32_t target_height) {
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < photos.size(); i = next++)
+      if (photos[i]) (void)decoded(*photos[i], target_width, target_height);
+  };
+  const unsigned threads =
+      static_cast<unsigned>(std::min<std::size_t>(photos.size(), std::max(1u, std::thread::hardware_concurrency())));
+  std::vector<std::thread> pool;
+  try {
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+  } catch (const std::system_error&) {
+    // Fewer threads: the ones running and this one share the photos.
+  }
+  work();
+  for (auto& thread : pool) thread.join();
 }
 
 void PhotoCache::clear() {

@@ -7,6 +7,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -42,6 +43,11 @@ class PhotoCache {
   std::shared_ptr<const PremultipliedPhoto> premultiplied(const ImageData& data, std::uint32_t target_width,
                                                           std::uint32_t target_height,
                                                           const ImageAdjustments* adjustments);
+
+  // decoded(...) of every photo, several at once on threads of their own (a page's photos at
+  // start-up), so that the calls that follow find them. The same results as one by one.
+  void decode_all(std::span<const ImageData* const> photos, std::uint32_t target_width,
+                  std::uint32_t target_height);
 
   void clear();
   void set_budget(std::size_t budget_bytes);

@@ -154,5 +154,24 @@ TEST(PhotoCache, PremultipliedPhotosAreConvertedOnceWithTheSameWords) {
   EXPECT_EQ(once->words, expected->words);
 }
 
+TEST(PhotoCache, DecodingSeveralAtOnceCachesWhatOneByOneWouldGive) {
+  std::vector<ImageData> photos;
+  for (int n = 0; n < 9; ++n) photos.push_back(webp_photo(5 + n, 4 + n, static_cast<std::uint8_t>(20 * n)));
+  photos.push_back(text_bytes("not an image"));
+  std::vector<const ImageData*> list;
+  for (const auto& p : photos) list.push_back(&p);
+  list.push_back(nullptr);  // skipped
+  PhotoCache cache;
+  cache.decode_all(list, 64, 64);
+  EXPECT_EQ(cache.entry_count(), photos.size());
+  for (const auto& p : photos) {
+    auto cached = cache.decoded(p, 64, 64);
+    auto fresh = decode_image_bytes(p.bytes(), 64, 64);
+    ASSERT_EQ(static_cast<bool>(cached), static_cast<bool>(fresh));
+    if (cached) EXPECT_EQ(*cached, *fresh);
+  }
+  EXPECT_EQ(cache.entry_count(), photos.size());  // all were found, none decoded again
+}
+
 }  // namespace
 }  // namespace vantrel
