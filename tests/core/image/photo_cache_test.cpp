@@ -168,7 +168,9 @@ TEST(PhotoCache, DecodingSeveralAtOnceCachesWhatOneByOneWouldGive) {
     auto cached = cache.decoded(p, 64, 64);
     auto fresh = decode_image_bytes(p.bytes(), 64, 64);
     ASSERT_EQ(static_cast<bool>(cached), static_cast<bool>(fresh));
-    if (cached) EXPECT_EQ(*cached, *fresh);
+    if (cached) {
+      EXPECT_EQ(*cached, *fresh);
+    }
   }
   EXPECT_EQ(cache.entry_count(), photos.size());  // all were found, none decoded again
 }
