@@ -29,6 +29,9 @@ constexpr std::size_t kDeflatePiece = 4u << 20;
 constexpr std::size_t kExportPhotoBudget = 256u << 20;
 // Our choice: the page rasters in flight may take up to a quarter of the machine's memory.
 constexpr std::uint64_t kRasterMemoryShare = 4;
+// Our choice: a PDF keeps its peak near one compressed page plus the rasters in flight, and those
+// stay within this (one 600-DPI letter page is 128 MiB; at 300 DPI five pages fit).
+constexpr std::uint64_t kPdfRasterBudget = 160ull << 20;
 
 // Everything one export run needs; nothing outlives the call. Workers share it read-only (the photo
 // cache locks itself).
@@ -72,8 +75,8 @@ ExportOutcome outcome_of(const ExportRun& run, std::vector<std::filesystem::path
 }
 
 // How many pages are rendered at once: one per core, as long as their rasters (and about as much
-// again for the encoded result) fit in our share of the memory.
-unsigned worker_count(const ComicProject& project, std::uint32_t dpi, unsigned requested) {
+// again for the encoded result) fit in our share of the memory; for a PDF, within its own budget.
+unsigned worker_count(const ComicProject& project, std::uint32_t dpi, ExportFormat format, unsigned requested) {
   const std::size_t pages = project.pages.size();
   if (pages <= 1) return 1;
   if (requested > 0) return static_cast<unsigned>(std::min<std::size_t>(requested, pages));
@@ -88,7 +91,8 @@ unsigned worker_count(const ComicProject& project, std::uint32_t dpi, unsigned r
   const std::uint64_t memory =
       page_count > 0 && page_bytes > 0 ? static_cast<std::uint64_t>(page_count) * static_cast<std::uint64_t>(page_bytes)
                                        : std::uint64_t{1} << 30;
-  const std::uint64_t by_memory = largest == 0 ? pages : memory / kRasterMemoryShare / (2 * largest);
+  std::uint64_t by_memory = largest == 0 ? pages : memory / kRasterMemoryShare / (2 * largest);
+  if (format == ExportFormat::Pdf && largest > 0) by_memory = std::min(by_memory, kPdfRasterBudget / largest);
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   return static_cast<unsigned>(std::clamp<std::uint64_t>(std::min<std::uint64_t>(by_memory, pages), 1, cores));
 }
@@ -352,7 +356,9 @@ Result<ExportOutcome> export_project(const ComicProject& project, const ExportSe
   try {
     ExportRun run{project, settings, fonts, transparent};
     run.dpi = settings.dpi < kMinExportDpi ? kMinExportDpi : settings.dpi;
-    run.workers = worker_count(project, run.dpi, workers);
+    run.workers = worker_count(project, run.dpi, settings.format, workers);
+    // Pages share photos: decoded side by side first, the workers do not wait on one another.
+    if (run.workers > 1) prepare_page_photos(project.pages, run.dpi, run.photos);
     switch (settings.format) {
       case ExportFormat::Png: return export_png(run);
       case ExportFormat::Jpeg: return export_jpeg(run);

@@ -1,15 +1,12 @@
 #include "image/photo_cache.h"
 
-#include <algorithm>
-#include <atomic>
 #include <bit>
 #include <functional>
 #include <new>
-#include <system_error>
-#include <thread>
 
 #include "image/image_decode.h"
 #include "image/svg_rasterize.h"
+#include "util/parallel_for.h"
 
 namespace vantrel {
 namespace {
@@ -59,11 +56,35 @@ std::size_t PhotoCache::KeyHash::operator()(const Key& k) const {
   return h;
 }
 
+// While one thread makes an entry, the others asking for it wait for its result instead of making
+// it again (the workers of an export all start on pages with the same photos).
+class PhotoCache::Claim {
+ public:
+  Claim(PhotoCache& cache, std::unordered_set<Key, KeyHash>& pending, const Key& key)
+      : cache_(cache), pending_(pending), key_(key) {}
+  Claim(const Claim&) = delete;
+  Claim& operator=(const Claim&) = delete;
+  ~Claim() {
+    std::lock_guard lock(cache_.mutex_);
+    pending_.erase(key_);
+    cache_.made_.notify_all();
+  }
+
+ private:
+  PhotoCache& cache_;
+  std::unordered_set<Key, KeyHash>& pending_;
+  Key key_;
+};
+
 std::shared_ptr<const RgbaBitmap> PhotoCache::lookup(const Key& key, bool& found) {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
+  made_.wait(lock, [&] { return !pending_bitmaps_.contains(key); });
   auto it = index_.find(key);
   found = it != index_.end();
-  if (!found) return nullptr;
+  if (!found) {
+    pending_bitmaps_.insert(key);  // ours to make: the caller holds a Claim until it is stored
+    return nullptr;
+  }
   lru_.splice(lru_.begin(), lru_, it->second);
   return it->second->bitmap;
 }
@@ -123,6 +144,7 @@ std::shared_ptr<const RgbaBitmap> PhotoCache::decoded(const ImageData& data, std
   bool found = false;
   auto hit = lookup(key, found);
   if (found) return hit;
+  const Claim claim(*this, pending_bitmaps_, key);
   try {
     auto bitmap = decode_image_bytes(data.bytes(), target_width, target_height);
     std::shared_ptr<const RgbaBitmap> shared;
@@ -142,6 +164,7 @@ std::shared_ptr<const RgbaBitmap> PhotoCache::adjusted(const ImageData& data, st
   bool found = false;
   auto hit = lookup(key, found);
   if (found) return hit;
+  const Claim claim(*this, pending_bitmaps_, key);
   auto source = decoded(data, target_width, target_height);
   if (!source) return nullptr;
   try {
@@ -158,12 +181,15 @@ std::shared_ptr<const PremultipliedPhoto> PhotoCache::premultiplied(const ImageD
   if (data.empty()) return nullptr;
   const Key key = key_for(data, target_width, target_height, adjustments);
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    made_.wait(lock, [&] { return !pending_premultiplied_.contains(key); });
     if (auto it = index_.find(key); it != index_.end() && it->second->premultiplied) {
       lru_.splice(lru_.begin(), lru_, it->second);
       return it->second->premultiplied;
     }
+    pending_premultiplied_.insert(key);
   }
+  const Claim claim(*this, pending_premultiplied_, key);
   auto bitmap = adjustments ? adjusted(data, target_width, target_height, *adjustments)
                             : decoded(data, target_width, target_height);
   if (!bitmap) return nullptr;
@@ -192,21 +218,9 @@ std::shared_ptr<const PremultipliedPhoto> PhotoCache::premultiplied(const ImageD
 
 void PhotoCache::decode_all(std::span<const ImageData* const> photos, std::uint32_t target_width,
                             std::uint32_t target_height) {
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i = next++; i < photos.size(); i = next++)
-      if (photos[i]) (void)decoded(*photos[i], target_width, target_height);
-  };
-  const unsigned threads =
-      static_cast<unsigned>(std::min<std::size_t>(photos.size(), std::max(1u, std::thread::hardware_concurrency())));
-  std::vector<std::thread> pool;
-  try {
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-  } catch (const std::system_error&) {
-    // Fewer threads: the ones running and this one share the photos.
-  }
-  work();
-  for (auto& thread : pool) thread.join();
+  parallel_for_each_index(photos.size(), [&](std::size_t i) {
+    if (photos[i]) (void)decoded(*photos[i], target_width, target_height);
+  });
 }
 
 void PhotoCache::clear() {

@@ -3,12 +3,14 @@
 // exactly those of decode_image_bytes and apply_image_adjustments.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "image/image_adjustments.h"
@@ -19,8 +21,8 @@
 namespace vantrel {
 
 // Least recently used entries go first once the pixel bytes exceed the budget. Decoding
-// and adjusting run outside the lock; two threads missing the same key at once may both
-// compute it, and the first result stored is the one both get back.
+// and adjusting run outside the lock; a thread asking for an entry that another thread is
+// making waits for that result rather than making it again.
 class PhotoCache {
  public:
   // Our own choice: room for a few large photos with their adjusted forms.
@@ -76,6 +78,9 @@ class PhotoCache {
 
   Key key_for(const ImageData& data, std::uint32_t target_width, std::uint32_t target_height,
               const ImageAdjustments* adjustments) const;
+  class Claim;
+  // The entry's bitmap; when there is none, the key is marked as being made by the caller, who
+  // must then hold a Claim on pending_bitmaps_ until it has stored its result.
   std::shared_ptr<const RgbaBitmap> lookup(const Key& key, bool& found);
   std::shared_ptr<const RgbaBitmap> insert(const Key& key, const ImageData& data,
                                            std::shared_ptr<const RgbaBitmap> bitmap);
@@ -87,6 +92,9 @@ class PhotoCache {
   std::size_t used_ = 0;
   std::list<Entry> lru_;  // most recently used first
   std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
+  std::unordered_set<Key, KeyHash> pending_bitmaps_;        // being decoded or adjusted
+  std::unordered_set<Key, KeyHash> pending_premultiplied_;  // being premultiplied
+  std::condition_variable made_;                             // a pending entry was finished
 };
 
 // The process-wide cache that the renderer, thumbnails and previews share.

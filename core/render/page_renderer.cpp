@@ -10,6 +10,7 @@
 #include "render/geometry/balloon_bridges.h"
 #include "render/paint/canvas.h"
 #include "render/paint/page_background.h"
+#include "util/parallel_for.h"
 #include "render/paint/paint.h"
 #include "render/paint/path.h"
 #include "util/numeric.h"
@@ -133,6 +134,21 @@ Result<Pixmap> render_page_unchecked(const ComicPage& page, std::uint32_t dpi, c
 }
 
 }  // namespace
+
+void prepare_page_photos(std::span<const ComicPage> pages, std::uint32_t dpi, PhotoCache& photos) {
+  std::vector<const ComicElement*> elements;
+  for (const ComicPage& page : pages)
+    for (const ComicElement& element : page.elements)
+      if (element.imageData && !element.imageData->empty()) elements.push_back(&element);
+  const float s = static_cast<float>(dpi) / kPointsPerInch;
+  parallel_for_each_index(elements.size(), [&](std::size_t i) {
+    try {
+      prepare_element_photo(*elements[i], s, photos);
+    } catch (const std::bad_alloc&) {
+      // Left for the render, which reports what it cannot do.
+    }
+  });
+}
 
 std::optional<RgbaBitmap> render_thumbnail(const ComicPage& page, std::uint32_t longer_side_pixels,
                                            const FontSet& fonts) {
