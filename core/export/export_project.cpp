@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <new>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 #include <zlib.h>
@@ -43,10 +45,45 @@ struct ExportRun {
   std::uint32_t dpi = kMinExportDpi;
   unsigned workers = 1;
   PhotoCache photos{kExportPhotoBudget};
+  std::mutex spare_mutex{};
+  std::vector<Pixmap> spare_rasters{};  // rasters of finished pages, drawn into again by the next ones
 
+  // The page drawn into a spare raster of its size when there is one.
   Result<Pixmap> render(const ComicPage& page, bool keep_transparency) {
-    return render_page(page, dpi, fonts, keep_transparency, &photos);
+    std::optional<Pixmap> reuse;
+    {
+      std::lock_guard lock(spare_mutex);
+      if (!spare_rasters.empty()) {
+        reuse.emplace(std::move(spare_rasters.back()));
+        spare_rasters.pop_back();
+      }
+    }
+    return render_page(page, dpi, fonts, keep_transparency, &photos, reuse);
   }
+  // A raster whose page is encoded; at most one per worker is kept.
+  void give_back(Pixmap&& raster) {
+    std::lock_guard lock(spare_mutex);
+    if (spare_rasters.size() < workers) spare_rasters.push_back(std::move(raster));
+  }
+};
+
+// The raster of one page, given back to the run when the page's work is done.
+class PageRaster {
+ public:
+  PageRaster(ExportRun& run, Result<Pixmap> pixmap) : run_(run), pixmap_(std::move(pixmap)) {}
+  PageRaster(const PageRaster&) = delete;
+  PageRaster& operator=(const PageRaster&) = delete;
+  ~PageRaster() {
+    if (pixmap_) run_.give_back(std::move(*pixmap_));
+  }
+  explicit operator bool() const { return pixmap_.ok(); }
+  const std::string& error() const { return pixmap_.error(); }
+  const Pixmap& operator*() const { return *pixmap_; }
+  const Pixmap* operator->() const { return &*pixmap_; }
+
+ private:
+  ExportRun& run_;
+  Result<Pixmap> pixmap_;
 };
 
 // One page's work, made on a worker and written by the export's own thread in page order. The two
@@ -166,7 +203,7 @@ Result<ExportOutcome> export_page_files(ExportRun& run, Make&& make, std::string
 
 Result<ExportOutcome> export_png(ExportRun& run) {
   auto make = [&](const ComicPage& page) {
-    auto pixmap = run.render(page, run.transparent);
+    const PageRaster pixmap(run, run.render(page, run.transparent));
     if (!pixmap) return failed_page(pixmap.error());
     PageWork work;
     auto png = encode_png(pixmap_pixels(*pixmap));
@@ -179,7 +216,7 @@ Result<ExportOutcome> export_png(ExportRun& run) {
 
 Result<ExportOutcome> export_jpeg(ExportRun& run) {
   auto make = [&](const ComicPage& page) {
-    auto pixmap = run.render(page, false);
+    const PageRaster pixmap(run, run.render(page, false));
     if (!pixmap) return failed_page(pixmap.error());
     bool alloc_failed = false;
     auto jpeg = encode_page_jpeg(*pixmap, kJpegPageQuality, alloc_failed);
@@ -258,7 +295,7 @@ Result<ExportOutcome> export_pdf(ExportRun& run) {
   Status done = for_each_page(
       run,
       [&](const ComicPage& page) {
-        auto pixmap = run.render(page, false);
+        const PageRaster pixmap(run, run.render(page, false));
         if (!pixmap) return failed_page(pixmap.error());
         auto deflated = deflate_rgb_rows(pixmap_pixels(*pixmap));
         if (!deflated) return failed_page(deflated.error());
@@ -315,7 +352,7 @@ Result<ExportOutcome> export_cbz(ExportRun& run) {
   Status done = for_each_page(
       run,
       [&](const ComicPage& page) {
-        auto pixmap = run.render(page, false);
+        const PageRaster pixmap(run, run.render(page, false));
         if (!pixmap) return failed_page(pixmap.error());
         bool alloc_failed = false;
         auto jpeg = encode_page_jpeg(*pixmap, kCbzPageQuality, alloc_failed);

@@ -93,7 +93,7 @@ std::vector<std::uint8_t> pixmap_to_rgb(const Pixmap& pixmap) { return premultip
 
 namespace {
 Result<Pixmap> render_page_unchecked(const ComicPage& page, std::uint32_t dpi, const FontSet& fonts,
-                                     bool transparent, PhotoCache* photos);
+                                     bool transparent, PhotoCache* photos, std::optional<Pixmap>& reuse);
 }  // namespace
 
 Result<Pixmap> render_page(const ComicPage& page, std::uint32_t dpi, const FontSet& fonts, bool transparent) {
@@ -102,8 +102,14 @@ Result<Pixmap> render_page(const ComicPage& page, std::uint32_t dpi, const FontS
 
 Result<Pixmap> render_page(const ComicPage& page, std::uint32_t dpi, const FontSet& fonts, bool transparent,
                            PhotoCache* photos) {
+  std::optional<Pixmap> none;
+  return render_page(page, dpi, fonts, transparent, photos, none);
+}
+
+Result<Pixmap> render_page(const ComicPage& page, std::uint32_t dpi, const FontSet& fonts, bool transparent,
+                           PhotoCache* photos, std::optional<Pixmap>& reuse) {
   try {
-    return render_page_unchecked(page, dpi, fonts, transparent, photos);
+    return render_page_unchecked(page, dpi, fonts, transparent, photos, reuse);
   } catch (const std::bad_alloc&) {
     // A page too large for the memory at hand, found while drawing rather than at allocation.
     return make_error("Pixmap alloc failed");
@@ -113,10 +119,17 @@ Result<Pixmap> render_page(const ComicPage& page, std::uint32_t dpi, const FontS
 namespace {
 
 Result<Pixmap> render_page_unchecked(const ComicPage& page, std::uint32_t dpi, const FontSet& fonts,
-                                     bool transparent, PhotoCache* photos) {
+                                     bool transparent, PhotoCache* photos, std::optional<Pixmap>& reuse) {
   const float s = static_cast<float>(dpi) / kPointsPerInch;
   const PagePixelSize size = page_pixel_size(page, s);
-  auto pixmap = make_pixmap(size.width, size.height);
+  Result<Pixmap> pixmap = make_error("Pixmap alloc failed");
+  if (reuse && reuse->width() == static_cast<int>(size.width) && reuse->height() == static_cast<int>(size.height)) {
+    pixmap = std::move(*reuse);
+    pixmap->fill_premul(Rgba8{0, 0, 0, 0});  // as a new pixmap starts
+  } else {
+    pixmap = make_pixmap(size.width, size.height);
+  }
+  reuse.reset();
   if (!pixmap) return make_error("Pixmap alloc failed");
   if (!transparent) render_page_background(*pixmap, page, s);
 

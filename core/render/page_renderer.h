@@ -37,6 +37,11 @@ PagePixelSize page_pixel_size(const ComicPage& page, float scale);
 Result<Pixmap> render_page(const ComicPage& page, std::uint32_t dpi, const FontSet& fonts, bool transparent);
 Result<Pixmap> render_page(const ComicPage& page, std::uint32_t dpi, const FontSet& fonts, bool transparent,
                            PhotoCache* photos);
+// The same drawing into `reuse` when it holds a pixmap of the page's pixel size (cleared first, so
+// the pixels are those of a new one), saving a page-sized allocation per page; `reuse` is always
+// left empty.
+Result<Pixmap> render_page(const ComicPage& page, std::uint32_t dpi, const FontSet& fonts, bool transparent,
+                           PhotoCache* photos, std::optional<Pixmap>& reuse);
 
 // Makes every photo of the pages ready in `photos` for renders at `dpi`, several at once, so that
 // renders on several threads do not wait on one another for shared photos. The renders' results
