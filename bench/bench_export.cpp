@@ -173,13 +173,16 @@ int main(int argc, char** argv) {
       fs::create_directories(out.parent_path());
       double peak = 0;
       const Stats ours = bench::repeat([&] {
-        const bench::CommandRun run = bench::in_child([&] {
+        // The export alone is timed: the fonts and the project are loaded first.
+        const bench::CommandRun run = bench::in_child_timed([&] {
           auto fonts = load_font_set();
-          if (!fonts) return false;
+          if (!fonts) return -1.0;
           const ComicProject project = twelve_page_project();
+          const double t0 = bench::now_seconds();
           auto outcome = export_project(project, ExportSettings{out, dpi, format}, *fonts, false);
+          const double t = bench::now_seconds() - t0;
           if (!outcome) std::fprintf(stderr, "export failed: %s\n", outcome.error().c_str());
-          return outcome.ok();
+          return outcome.ok() ? t : -1.0;
         });
         peak = std::max(peak, run.peak_mb);
         return run.seconds;

@@ -113,21 +113,19 @@ inline CommandRun run_command(const std::vector<std::string>& argv, const char* 
   return run;
 }
 
-// Runs `work` (returning true on success) in a child process, so that its peak memory is its own;
-// the child times itself (fork and exit are not counted).
+// Runs `work` in a child process, so that its peak memory is its own. `work` returns the seconds
+// of the part it times itself (negative on failure), so that its setup is not counted.
 template <class Work>
-CommandRun in_child(Work&& work) {
+CommandRun in_child_timed(Work&& work) {
   int fds[2];
   if (::pipe(fds) != 0) return {};
   std::fflush(stdout);  // the child must not print the parent's buffered text again
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(fds[0]);
-    const double t0 = now_seconds();
-    const bool ok = work();
-    const double elapsed = ok ? now_seconds() - t0 : -1.0;
+    const double elapsed = work();
     if (::write(fds[1], &elapsed, sizeof elapsed) != sizeof elapsed) _exit(2);
-    _exit(ok ? 0 : 1);
+    _exit(elapsed >= 0 ? 0 : 1);
   }
   ::close(fds[1]);
   double elapsed = -1;
@@ -141,6 +139,15 @@ CommandRun in_child(Work&& work) {
   run.seconds = run.ok ? elapsed : -1;
   run.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
   return run;
+}
+
+// The same for `work` returning true on success, timed whole (fork and exit are not counted).
+template <class Work>
+CommandRun in_child(Work&& work) {
+  return in_child_timed([&] {
+    const double t0 = now_seconds();
+    return work() ? now_seconds() - t0 : -1.0;
+  });
 }
 
 // The load of the machine while a benchmark runs (1-minute load average), printed with its figures.

@@ -44,7 +44,7 @@ struct ExportRun {
   bool transparent = false;
   std::uint32_t dpi = kMinExportDpi;
   unsigned workers = 1;
-  PhotoCache photos{kExportPhotoBudget};
+  PhotoCache photos{kExportPhotoBudget, false};  // a render-only cache: premultiplied forms alone
   std::mutex spare_mutex{};
   std::vector<Pixmap> spare_rasters{};  // rasters of finished pages, drawn into again by the next ones
 

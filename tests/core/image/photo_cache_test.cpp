@@ -144,7 +144,13 @@ TEST(PhotoCache, PremultipliedPhotosAreConvertedOnceWithTheSameWords) {
   // Neutral settings are the plain photo.
   const ImageAdjustments neutral;
   EXPECT_EQ(cache.premultiplied(photo, 64, 64, &neutral), plain);
-  EXPECT_EQ(cache.entry_count(), 2u);
+  EXPECT_EQ(cache.entry_count(), 4u);  // straight and premultiplied, plain and warm
+
+  // A render-only cache keeps the premultiplied forms alone, with the same words.
+  PhotoCache render_only(PhotoCache::kDefaultBudgetBytes, false);
+  EXPECT_EQ(render_only.premultiplied(photo, 64, 64, nullptr)->words, plain->words);
+  EXPECT_EQ(render_only.premultiplied(photo, 64, 64, &warm)->words, adjusted->words);
+  EXPECT_EQ(render_only.entry_count(), 2u);
   EXPECT_FALSE(cache.premultiplied(text_bytes("not an image"), 64, 64, nullptr));
 
   // Too small a budget for the converted form: still given, not kept.
