@@ -1,5 +1,7 @@
 // Lays out and draws the sample page's balloon and caption texts and its lettering
-// at 300 DPI on a page-sized pixmap, and prints the time per page.
+// at 300 DPI on a page-sized pixmap, and prints the time per page. Then renders
+// lettering elements of 1, 8 and 64 KB of text at 72 DPI and prints the time per
+// KB, which stays flat when lettering costs time linear in its text.
 #include <cairo.h>
 
 #include <algorithm>
@@ -72,6 +74,55 @@ Timings draw_page_texts(Pixmap& pm, const ComicPage& page, const FontSet& fonts,
   return t;
 }
 
+// The sample page's title lettering with `kb` KB of its words, 128 characters a
+// line (a pasted script page), at 72 DPI; the best of `rounds`. In one frame of
+// 720 x 560 points the glyphs get smaller as the text grows, so more of them
+// overlap (where one stroke of the whole outline used to cost far more than its
+// length); with `grow`, the frame grows with the lines and the glyphs keep one size.
+struct LongLettering {
+  double ms = -1.0;
+  double line_px = 0.0;  // fitted height of the block divided by its lines
+};
+LongLettering long_lettering(const FontSet& fonts, const ComicPage& page, int kb, int rounds, bool grow) {
+  ComicElement e;
+  for (const ComicElement& el : page.elements)
+    if (el.kind == ElementKind::Lettering) {
+      e = el;
+      break;
+    }
+  e.text.clear();
+  std::size_t line = 0, lines = 1;
+  while (e.text.size() < static_cast<std::size_t>(kb) * 1024) {
+    const std::string_view word = "ROOFTOP EXPRESS ";
+    if (line + word.size() > 128) {
+      e.text.back() = '\n';
+      line = 0;
+      ++lines;
+    }
+    e.text += word;
+    line += word.size();
+  }
+  e.text.resize(static_cast<std::size_t>(kb) * 1024);
+  constexpr double kLineRoom = 30.0;  // frame points a line: more than the fit needs, so the width decides
+  e.frame = {{8, 8}, {720, grow ? kLineRoom * static_cast<double>(lines) : 560.0}};
+  auto made = Pixmap::create(736, static_cast<int>(e.frame.size.height) + 16);
+  if (!made) return {};
+  Pixmap pm = std::move(made).value();
+  const FontFace& face = pick_font(fonts, e.fontName.value_or(""), e.text);
+  LongLettering out;
+  if (auto plan = plan_lettering(e, face, fonts.cjk_fallbacks, Transform::identity()))
+    out.line_px = plan->shape.bounds().height() / static_cast<double>(lines);
+  double best = 1e300;
+  for (int r = 0; r < rounds; ++r) {
+    pm.fill_premul({255, 255, 255, 255});
+    const auto t0 = Clock::now();
+    render_lettering(pm, e, face, fonts.cjk_fallbacks, Transform::identity());
+    best = std::min(best, ms_since(t0));
+  }
+  out.ms = best;
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,6 +171,15 @@ int main(int argc, char** argv) {
   std::printf("%d text blocks + %d lettering elements, %d rounds\n", sum.blocks, sum.letterings, rounds);
   std::printf("time per page: %.2f ms mean (best %.2f ms): text blocks %.2f ms, lettering %.2f ms\n",
               blocks + lettering, best, blocks, lettering);
+
+  for (const bool grow : {false, true}) {
+    std::printf("long lettering at 72 DPI, best of 3, %s:\n",
+                grow ? "glyphs of one size (the frame grows with the lines)" : "in one 720 x 560 pt frame");
+    for (const int kb : {1, 8, 64}) {
+      const LongLettering l = long_lettering(fonts, page, kb, 3, grow);
+      std::printf("  %2d KB: %9.1f ms  %7.1f ms per KB  (%.1f px a line)\n", kb, l.ms, l.ms / kb, l.line_px);
+    }
+  }
   if (argc > 2) {
     // Optional: write the last page to a PNG for a look.
     pm.flush();

@@ -4,10 +4,8 @@
 #include <cstdlib>
 
 #include "image/image_decode.h"
+#include "lsan_suppressions.h"
 
-// SVG text makes librsvg load fontconfig's font list, kept in offset-encoded blocks that
-// LeakSanitizer reports as leaks although they live for the whole process.
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Modest SVG targets keep each run quick; the raster decoders ignore them.

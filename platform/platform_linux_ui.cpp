@@ -1,6 +1,11 @@
 // Linux implementation of the interface services: GTK 3 native file choosers
 // and clipboard, GIO for opening files and addresses, D-Bus for "show in folder".
+#include <algorithm>
+#include <cstdint>
+#include <new>
+
 #include <gio/gio.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtk/gtk.h>
 
 #include "platform/platform.h"
@@ -84,6 +89,111 @@ bool launch_uri(const char* uri) {
   return ok == TRUE;
 }
 
+// ---- Clipboard images
+
+// Limits of a clipboard image: its file at most 256 MiB (our choice), its pixels
+// within the decoder's 512 MiB, both checked in 64-bit arithmetic.
+constexpr std::uint64_t kMaxClipboardFileBytes = 256ull << 20;
+constexpr std::uint64_t kMaxClipboardPixelBytes = 512ull << 20;
+
+bool pixel_size_allowed(std::int64_t width, std::int64_t height) {
+  if (width <= 0 || height <= 0) return false;
+  auto w = static_cast<std::uint64_t>(width), h = static_cast<std::uint64_t>(height);
+  return w <= kMaxClipboardPixelBytes && h <= kMaxClipboardPixelBytes && w * h <= kMaxClipboardPixelBytes / 4;
+}
+
+// True when a gdk-pixbuf loader reads the MIME type.
+bool pixbuf_reads(const std::string& mime) {
+  bool found = false;
+  GSList* formats = gdk_pixbuf_get_formats();
+  for (GSList* it = formats; it && !found; it = it->next) {
+    gchar** types = gdk_pixbuf_format_get_mime_types(static_cast<GdkPixbufFormat*>(it->data));
+    for (gchar** t = types; t && *t && !found; ++t) found = mime == *t;
+    g_strfreev(types);
+  }
+  g_slist_free(formats);
+  return found;
+}
+
+// The image type to ask the clipboard's owner for: PNG when offered (lossless and
+// what screenshot tools give), else another raster type gdk-pixbuf reads. SVG is
+// left out: the text paste covers it and a drawing may reference outside files.
+std::optional<std::string> clipboard_image_target(GtkClipboard* clip) {
+  GdkAtom* targets = nullptr;
+  gint count = 0;
+  if (!gtk_clipboard_wait_for_targets(clip, &targets, &count) || !targets) return std::nullopt;
+  std::optional<std::string> chosen;
+  for (gint i = 0; i < count; ++i) {
+    gchar* name = gdk_atom_name(targets[i]);
+    std::string mime = name ? name : "";
+    g_free(name);
+    if (mime == "image/png") {
+      chosen = mime;
+      break;
+    }
+    if (chosen || mime.rfind("image/", 0) != 0 || mime.find("svg") != std::string::npos) continue;
+    if (pixbuf_reads(mime)) chosen = mime;
+  }
+  g_free(targets);
+  return chosen;
+}
+
+// Called by the loader once the header is read, before pixel memory is taken.
+void refuse_oversized(GdkPixbufLoader* loader, gint width, gint height, gpointer refused) {
+  if (pixel_size_allowed(width, height)) return;
+  *static_cast<bool*>(refused) = true;
+  gdk_pixbuf_loader_set_size(loader, 0, 0);  // a zero size makes the loader stop
+}
+
+// The decoded first frame, or null for a corrupt, truncated or oversized image.
+GdkPixbuf* decode_clipboard_file(const std::string& mime, const guchar* bytes, std::size_t length) {
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_mime_type(mime.c_str(), nullptr);
+  if (!loader) return nullptr;
+  bool refused = false;
+  g_signal_connect(loader, "size-prepared", G_CALLBACK(refuse_oversized), &refused);
+  constexpr std::size_t kChunk = 64 * 1024;
+  bool ok = true;
+  for (std::size_t at = 0; ok && !refused && at < length; at += kChunk)
+    ok = gdk_pixbuf_loader_write(loader, bytes + at, std::min(kChunk, length - at), nullptr) == TRUE;
+  ok = gdk_pixbuf_loader_close(loader, nullptr) == TRUE && ok && !refused;
+  GdkPixbuf* pixbuf = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+  if (pixbuf) g_object_ref(pixbuf);
+  g_object_unref(loader);
+  return pixbuf;
+}
+
+// Straight RGBA rows from a pixbuf of 8-bit samples with 3 or 4 channels, read
+// through its rowstride (the last row may be shorter than the stride); RGB gets alpha 255.
+std::optional<ClipboardPixels> pixbuf_to_rgba(GdkPixbuf* pixbuf) {
+  const int w = gdk_pixbuf_get_width(pixbuf), h = gdk_pixbuf_get_height(pixbuf);
+  const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+  const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf) && channels >= 4;
+  const std::size_t stride = static_cast<std::size_t>(gdk_pixbuf_get_rowstride(pixbuf));
+  if (!pixel_size_allowed(w, h) || gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 || channels < 3 ||
+      stride < static_cast<std::size_t>(w) * static_cast<std::size_t>(channels))
+    return std::nullopt;
+  ClipboardPixels out;
+  out.width = static_cast<std::uint32_t>(w);
+  out.height = static_cast<std::uint32_t>(h);
+  try {
+    out.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
+  const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
+  for (std::size_t y = 0; y < static_cast<std::size_t>(h); ++y) {
+    const guchar* src = pixels + y * stride;
+    std::uint8_t* dst = out.rgba.data() + y * static_cast<std::size_t>(w) * 4;
+    for (std::size_t x = 0; x < static_cast<std::size_t>(w); ++x, src += channels, dst += 4) {
+      dst[0] = src[0];
+      dst[1] = src[1];
+      dst[2] = src[2];
+      dst[3] = alpha ? src[3] : 255;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 bool ui_init() {
@@ -119,31 +229,23 @@ std::optional<std::filesystem::path> pick_save_file(const std::string& title, co
 std::optional<ClipboardPixels> clipboard_image() {
   if (!g_ui_ready) return std::nullopt;
   GtkClipboard* clip = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
-  GdkPixbuf* pixbuf = gtk_clipboard_wait_for_image(clip);
-  if (!pixbuf) return std::nullopt;
-  ClipboardPixels out;
-  int w = gdk_pixbuf_get_width(pixbuf), h = gdk_pixbuf_get_height(pixbuf);
-  int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
-  bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
-  if (w > 0 && h > 0 && gdk_pixbuf_get_bits_per_sample(pixbuf) == 8 && channels >= 3 &&
-      static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) <= (512ull << 20) / 4) {
-    out.width = static_cast<std::uint32_t>(w);
-    out.height = static_cast<std::uint32_t>(h);
-    out.rgba.resize(static_cast<std::size_t>(w) * h * 4);
-    const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
-    for (int y = 0; y < h; ++y) {
-      const guchar* src = pixels + static_cast<std::size_t>(y) * stride;
-      std::uint8_t* dst = out.rgba.data() + static_cast<std::size_t>(y) * w * 4;
-      for (int x = 0; x < w; ++x) {
-        dst[4 * x + 0] = src[x * channels + 0];
-        dst[4 * x + 1] = src[x * channels + 1];
-        dst[4 * x + 2] = src[x * channels + 2];
-        dst[4 * x + 3] = alpha && channels >= 4 ? src[x * channels + 3] : 255;
-      }
+  // Not gtk_clipboard_wait_for_image: it decodes whatever size the image claims.
+  // We fetch the file bytes and decode them ourselves, refusing oversized images
+  // from their header before any pixel memory is taken.
+  std::optional<std::string> mime = clipboard_image_target(clip);
+  if (!mime) return std::nullopt;
+  GtkSelectionData* data = gtk_clipboard_wait_for_contents(clip, gdk_atom_intern(mime->c_str(), FALSE));
+  if (!data) return std::nullopt;
+  gint length = 0;
+  const guchar* bytes = gtk_selection_data_get_data_with_length(data, &length);
+  std::optional<ClipboardPixels> out;
+  if (bytes && length > 0 && static_cast<std::uint64_t>(length) <= kMaxClipboardFileBytes) {
+    if (GdkPixbuf* pixbuf = decode_clipboard_file(*mime, bytes, static_cast<std::size_t>(length))) {
+      out = pixbuf_to_rgba(pixbuf);
+      g_object_unref(pixbuf);
     }
   }
-  g_object_unref(pixbuf);
-  if (out.rgba.empty()) return std::nullopt;
+  gtk_selection_data_free(data);
   return out;
 }
 

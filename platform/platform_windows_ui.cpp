@@ -5,6 +5,10 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <cstdint>
+#include <cwchar>
+
+#include "platform/clipboard_dib.h"
 #include "platform/platform.h"
 
 namespace vantrel::platform {
@@ -115,29 +119,8 @@ std::optional<ClipboardPixels> clipboard_image() {
   if (!OpenClipboard(nullptr)) return std::nullopt;
   std::optional<ClipboardPixels> out;
   if (HANDLE h = GetClipboardData(CF_DIB)) {
-    if (auto* info = static_cast<BITMAPINFOHEADER*>(GlobalLock(h))) {
-      LONG w = info->biWidth, hgt = info->biHeight;
-      bool bottom_up = hgt > 0;
-      hgt = hgt < 0 ? -hgt : hgt;
-      if (w > 0 && hgt > 0 && (info->biBitCount == 32 || info->biBitCount == 24) && info->biCompression == BI_RGB) {
-        ClipboardPixels px;
-        px.width = static_cast<std::uint32_t>(w);
-        px.height = static_cast<std::uint32_t>(hgt);
-        px.rgba.resize(static_cast<std::size_t>(w) * hgt * 4);
-        const auto* bits = reinterpret_cast<const std::uint8_t*>(info) + info->biSize;
-        std::size_t bpp = info->biBitCount / 8, stride = ((static_cast<std::size_t>(w) * bpp) + 3) & ~std::size_t{3};
-        for (LONG y = 0; y < hgt; ++y) {
-          const std::uint8_t* src = bits + stride * static_cast<std::size_t>(bottom_up ? hgt - 1 - y : y);
-          std::uint8_t* dst = px.rgba.data() + static_cast<std::size_t>(y) * w * 4;
-          for (LONG x = 0; x < w; ++x) {
-            dst[4 * x + 0] = src[x * bpp + 2];
-            dst[4 * x + 1] = src[x * bpp + 1];
-            dst[4 * x + 2] = src[x * bpp + 0];
-            dst[4 * x + 3] = 255;
-          }
-        }
-        out = std::move(px);
-      }
+    if (const auto* block = static_cast<const std::uint8_t*>(GlobalLock(h))) {
+      out = dib_to_rgba(std::span<const std::uint8_t>(block, GlobalSize(h)));
       GlobalUnlock(h);
     }
   }
@@ -150,7 +133,8 @@ std::optional<std::string> clipboard_text() {
   std::optional<std::string> out;
   if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
     if (auto* text = static_cast<const wchar_t*>(GlobalLock(h))) {
-      out = narrow(text);
+      // The text need not end within its block: never read past the block.
+      out = narrow(std::wstring(text, wcsnlen(text, GlobalSize(h) / sizeof(wchar_t))));
       GlobalUnlock(h);
     }
   }

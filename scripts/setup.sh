@@ -9,7 +9,7 @@ PACKAGES=(
   libcairo2-dev librsvg2-dev libfreetype-dev libfontconfig-dev fonts-noto-cjk fonts-dejavu-core
   libpng-dev libturbojpeg0-dev libjpeg-dev libwebp-dev libzip-dev zlib1g-dev uuid-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix
   xvfb xauth xdotool xclip libx11-6
   libvips-tools qpdf poppler-utils zip unzip python3
 )

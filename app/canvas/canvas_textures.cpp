@@ -152,14 +152,21 @@ bool page_takes_background_texture(const ComicPage& page) {
 }
 
 std::optional<float> picture_zoom_for(const ComicElement& element) {
-  double side = std::fmax(element.frame.size.width, element.frame.size.height);
-  if (!std::isfinite(side)) return std::nullopt;
+  const CanvasSize& size = element.frame.size;
+  if (!std::isfinite(size.width) || !std::isfinite(size.height)) return std::nullopt;
+  double side = std::fmax(size.width, size.height);
   side = std::fmax(side, 0.0);
   // The raster is about (side + 2 x margin) x zoom pixels; keep a few pixels for rounding.
   double fit = (kMaxPictureSide - 4.0) / (side + 2.0 * kPictureMargin);
   double zoom = std::fmin(kPictureZoom, fit);
   if (zoom < kMinPictureZoom) return std::nullopt;
   return static_cast<float>(zoom);
+}
+
+std::uint32_t background_dpi_for(const ComicPage& page) {
+  double side = std::fmax(page.width, page.height);
+  if (!std::isfinite(side) || !(side * kBackgroundDpi / 72.0 > kMaxPictureSide)) return kBackgroundDpi;
+  return static_cast<std::uint32_t>(std::fmax(1.0, std::floor(kMaxPictureSide * 72.0 / side)));
 }
 
 RgbaBitmap reduce_to_fit(const RgbaBitmap& image, std::uint32_t max_side) {
@@ -254,7 +261,7 @@ TextureHandle background_texture(EditorApp& app, const ComicPage& page, CanvasTe
   if (!page_takes_background_texture(page)) return nullptr;
   return cached_or_made(app.background_textures, page.id, background_fingerprint(page), [&]() -> TextureHandle {
     ++s.counters.renders;
-    std::optional<RgbaBitmap> bitmap = s.renderer.render_background(page, kBackgroundDpi);
+    std::optional<RgbaBitmap> bitmap = s.renderer.render_background(page, background_dpi_for(page));
     if (!bitmap || bitmap->empty()) return nullptr;
     ++s.counters.uploads;
     return s.factory.upload(texture_name("bg_", page.id), *bitmap);

@@ -13,9 +13,9 @@
 namespace vantrel {
 
 // The longest caption a text paste makes, in bytes of UTF-8; longer text is cut
-// at a character boundary. Our limit: far beyond any caption, small enough that
-// lettering and every undo copy stay cheap.
-inline constexpr std::size_t kMaxPastedTextBytes = 64 * 1024;
+// at a character boundary. Our limit: some 3,000 words, far beyond any caption,
+// yet a page holding it still renders in tens of milliseconds.
+inline constexpr std::size_t kMaxPastedTextBytes = 16 * 1024;
 
 // The system clipboard's image as a photo: into the selected unlocked panel,
 // image or sticker, else the first empty unlocked panel, else a new image

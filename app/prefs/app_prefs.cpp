@@ -86,20 +86,51 @@ bool write_file_replacing(const fs::path& link_or_file, std::string_view bytes) 
   return ok;
 }
 
-AppPrefs AppPrefs::load(const fs::path& folder) {
-  std::ifstream in(folder / kPrefsFileName, std::ios::binary);
-  if (!in) return make_default();
-  // Read in chunks up to our cap; a larger file is not a preferences file.
-  constexpr std::size_t kMaxPrefsBytes = 1u << 20;
-  std::string text;
-  char chunk[16384];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-    text.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxPrefsBytes) return make_default();
+namespace {
+
+// Moves a preferences file that cannot be read as JSON out of the way of the next
+// save, to the first free kept-aside name beside it. Nothing is reported; when no
+// name is free (a hundred kept already) the file stays.
+void keep_prefs_aside(const fs::path& file) {
+  constexpr int kMaxKeptAside = 100;
+  for (int n = 1; n <= kMaxKeptAside; ++n) {
+    std::string name(kPrefsKeptAsideName);
+    if (n > 1) {
+      name += '-';
+      name += std::to_string(n);
+    }
+    const fs::path aside = file.parent_path() / name;
+    std::error_code ec;
+    if (fs::symlink_status(aside, ec).type() != fs::file_type::not_found) continue;  // taken, or unknown
+    fs::rename(file, aside, ec);
+    return;
   }
-  if (in.bad()) return make_default();
-  std::optional<AppPrefs> parsed = read_prefs_json(text);
-  if (!parsed) return make_default();
+}
+
+}  // namespace
+
+AppPrefs AppPrefs::load(const fs::path& folder) {
+  const fs::path file = folder / kPrefsFileName;
+  std::string text;
+  {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return make_default();
+    // Read in chunks up to our cap; a larger file is not a preferences file.
+    constexpr std::size_t kMaxPrefsBytes = 1u << 20;
+    char chunk[16384];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+      text.append(chunk, static_cast<std::size_t>(in.gcount()));
+      if (text.size() > kMaxPrefsBytes) break;
+    }
+    if (in.bad()) return make_default();
+    if (text.size() > kMaxPrefsBytes) text.clear();  // read as not JSON below
+  }
+  bool is_json = false;
+  std::optional<AppPrefs> parsed = read_prefs_json(text, &is_json);
+  if (!parsed) {
+    if (!is_json) keep_prefs_aside(file);
+    return make_default();
+  }
   AppPrefs prefs = std::move(*parsed);
   std::vector<fs::path> kept;
   for (auto& path : prefs.recent_files) {

@@ -23,9 +23,12 @@ struct AppPrefs {
 
   static AppPrefs make_default() { return {}; }
 
-  // Reads "prefs.json" in `folder`. Never fails: an unreadable or malformed file
-  // gives the defaults. Recent files that no longer exist are dropped, then the
-  // list is cut to six.
+  // Reads "prefs.json" in `folder`. Never fails: an unreadable file gives the
+  // defaults, a value of the wrong type its own default. A file that is not JSON
+  // (or larger than a preferences file can be) gives the defaults and is first
+  // moved aside, to the first free name of "prefs.json.bad", "prefs.json.bad-2"
+  // ..., so no later save overwrites what the user had. Recent files that no
+  // longer exist are dropped, then the list is cut to six.
   static AppPrefs load(const std::filesystem::path& folder);
 
   // Writes "prefs.json" in `folder` (created when missing) through a temporary
@@ -45,9 +48,13 @@ struct AppPrefs {
 std::string write_prefs_json(const AppPrefs& prefs);
 
 // Parses the preferences file: an object (any key order, unknown keys skipped)
-// or the array form (values in field order, at most six). Absent when the text
-// is malformed, a value has the wrong type, a key repeats or text follows.
-std::optional<AppPrefs> read_prefs_json(std::string_view text);
+// or the array form (values in field order; values past the sixth are ignored).
+// Each preference is read on its own: a value of the wrong type, or a key given
+// twice, leaves that preference at its default and the others as read; a recent
+// files list keeps its text items. Absent when the text is not JSON (malformed,
+// text after the value, not UTF-8) or is JSON but neither an object nor an array;
+// `is_json`, when given, is set false only in the first case.
+std::optional<AppPrefs> read_prefs_json(std::string_view text, bool* is_json = nullptr);
 
 // ASCII-case-insensitive equality, as the theme and language switches compare.
 bool equals_ignore_ascii_case(std::string_view a, std::string_view b);
@@ -57,6 +64,7 @@ bool equals_ignore_ascii_case(std::string_view a, std::string_view b);
 std::filesystem::path app_data_dir();
 
 inline constexpr std::string_view kPrefsFileName = "prefs.json";
+inline constexpr std::string_view kPrefsKeptAsideName = "prefs.json.bad";
 inline constexpr std::string_view kRecoveryFileName = "recovery.vantrel";
 
 inline std::filesystem::path recovery_file_path(const std::filesystem::path& settings_dir) {

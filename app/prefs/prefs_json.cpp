@@ -1,7 +1,9 @@
-// The preferences file's text: an exact pretty writer and a strict reader that
-// still accepts any key order, unknown keys and the array form.
+// The preferences file's text: an exact pretty writer and a reader that accepts
+// any key order, unknown keys and the array form, and reads key by key.
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "app/prefs/app_prefs.h"
 #include "util/utf8.h"
@@ -9,7 +11,6 @@
 namespace vantrel {
 
 namespace {
-
 
 void append_json_string(std::string& out, std::string_view s) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -37,27 +38,43 @@ void append_json_string(std::string& out, std::string_view s) {
   out += '"';
 }
 
-// A small strict JSON reader over the preferences text: it parses the known
-// value types and skips anything else with a nesting limit.
+// A value of a preference key, as read: only the kinds the preferences use are
+// kept (a number or null is just "something else").
+struct PrefsValue {
+  enum class Kind : std::uint8_t { Other, Bool, String, Array };
+  Kind kind = Kind::Other;
+  bool flag = false;
+  std::string text;
+  std::vector<PrefsValue> items;  // Array
+};
+
+// A strict JSON reader over the preferences text. The document must be valid JSON
+// throughout (one value, nothing after it); each preference's value is then judged
+// on its own, so one value of the wrong type leaves the others standing.
 class PrefsParser {
  public:
   explicit PrefsParser(std::string_view text) : s_(text) {}
 
-  std::optional<AppPrefs> parse() {
+  // None when the text is not JSON, or is JSON but neither an object nor an array;
+  // `is_json` tells the two apart.
+  std::optional<AppPrefs> parse(bool& is_json) {
+    is_json = false;
     if (!is_valid_utf8(s_)) return std::nullopt;
     AppPrefs prefs;
     skip_ws();
-    bool ok = false;
+    bool ok = false, prefs_shape = true;
     if (peek() == '{') ok = parse_object(prefs);
     else if (peek() == '[') ok = parse_array(prefs);
-    if (!ok) return std::nullopt;
+    else ok = skip_value(0), prefs_shape = false;
     skip_ws();
-    if (pos_ != s_.size()) return std::nullopt;
+    if (!ok || pos_ != s_.size()) return std::nullopt;
+    is_json = true;
+    if (!prefs_shape) return std::nullopt;
     return prefs;
   }
 
  private:
-  static constexpr int kMaxDepth = 128;  // our limit for skipped values
+  static constexpr int kMaxDepth = 128;  // our limit for nested values
 
   char peek() const { return pos_ < s_.size() ? s_[pos_] : '\0'; }
   void skip_ws() {
@@ -131,14 +148,6 @@ class PrefsParser {
     return false;
   }
 
-  bool parse_bool(bool& out) {
-    skip_ws();
-    if (literal("true")) out = true;
-    else if (literal("false")) out = false;
-    else return false;
-    return true;
-  }
-
   bool parse_number() {
     std::size_t start = pos_;
     if (peek() == '-') ++pos_;
@@ -159,20 +168,32 @@ class PrefsParser {
     return pos_ > start;
   }
 
-  bool skip_value(int depth) {
+  // One JSON value; `out`, when given, keeps what the preferences can use of it.
+  bool parse_value(int depth, PrefsValue* out) {
     if (depth > kMaxDepth) return false;
     skip_ws();
     std::string scratch;
     switch (peek()) {
-      case '"': return parse_string(scratch);
-      case 't': return literal("true");
-      case 'f': return literal("false");
+      case '"':
+        if (!out) return parse_string(scratch);
+        out->kind = PrefsValue::Kind::String;
+        return parse_string(out->text);
+      case 't':
+      case 'f': {
+        const bool value = peek() == 't';
+        if (!literal(value ? "true" : "false")) return false;
+        if (out) out->kind = PrefsValue::Kind::Bool, out->flag = value;
+        return true;
+      }
       case 'n': return literal("null");
       case '[': {
         ++pos_;
+        if (out) out->kind = PrefsValue::Kind::Array;
         if (eat(']')) return true;
         do {
-          if (!skip_value(depth + 1)) return false;
+          // Only a top-level value's items are kept (a list of paths); deeper ones are checked.
+          PrefsValue* item = out && depth == 1 ? &out->items.emplace_back() : nullptr;
+          if (!parse_value(depth + 1, item)) return false;
         } while (eat(','));
         return eat(']');
       }
@@ -180,37 +201,31 @@ class PrefsParser {
         ++pos_;
         if (eat('}')) return true;
         do {
-          if (!parse_string(scratch) || !eat(':') || !skip_value(depth + 1)) return false;
+          if (!parse_string(scratch) || !eat(':') || !parse_value(depth + 1, nullptr)) return false;
         } while (eat(','));
         return eat('}');
       }
       default: return parse_number();
     }
   }
+  bool skip_value(int depth) { return parse_value(depth, nullptr); }
 
-  bool parse_recent(std::vector<std::filesystem::path>& out) {
-    out.clear();
-    if (!eat('[')) return false;
-    if (eat(']')) return true;
-    do {
-      std::string item;
-      if (!parse_string(item)) return false;
-      out.emplace_back(item);
-    } while (eat(','));
-    return eat(']');
-  }
-
-  // Field `index` in table order; false on a wrong type.
-  bool parse_field(int index, AppPrefs& prefs) {
+  // Field `index` in table order takes the value when its type fits; otherwise the
+  // field keeps its default. A list of recent files keeps its text items.
+  static void take_field(int index, const PrefsValue& v, AppPrefs& prefs) {
+    using Kind = PrefsValue::Kind;
     switch (index) {
-      case 0: return parse_string(prefs.theme);
-      case 1: return parse_string(prefs.lang);
-      case 2: return parse_bool(prefs.show_guides);
-      case 3: return parse_bool(prefs.show_grid);
-      case 4: return parse_bool(prefs.show_shelf);
-      case 5: return parse_recent(prefs.recent_files);
+      case 0: if (v.kind == Kind::String) prefs.theme = v.text; break;
+      case 1: if (v.kind == Kind::String) prefs.lang = v.text; break;
+      case 2: if (v.kind == Kind::Bool) prefs.show_guides = v.flag; break;
+      case 3: if (v.kind == Kind::Bool) prefs.show_grid = v.flag; break;
+      case 4: if (v.kind == Kind::Bool) prefs.show_shelf = v.flag; break;
+      case 5:
+        if (v.kind == Kind::Array)
+          for (const PrefsValue& item : v.items)
+            if (item.kind == Kind::String) prefs.recent_files.emplace_back(item.text);
+        break;
     }
-    return false;
   }
 
   static int field_index(std::string_view key) {
@@ -221,34 +236,44 @@ class PrefsParser {
     return -1;
   }
 
+  // A key given twice is ambiguous: that field keeps its default.
   bool parse_object(AppPrefs& prefs) {
     ++pos_;
     if (eat('}')) return true;
-    std::array<bool, 6> seen{};
+    std::array<std::optional<PrefsValue>, 6> values;
+    std::array<int, 6> seen{};
     do {
       std::string key;
       if (!parse_string(key) || !eat(':')) return false;
-      int index = field_index(key);
+      const int index = field_index(key);
       if (index < 0) {
         if (!skip_value(1)) return false;
         continue;
       }
-      if (seen[static_cast<std::size_t>(index)]) return false;  // a key given twice
-      seen[static_cast<std::size_t>(index)] = true;
-      if (!parse_field(index, prefs)) return false;
+      const auto i = static_cast<std::size_t>(index);
+      PrefsValue value;
+      if (!parse_value(1, &value)) return false;
+      if (++seen[i] == 1) values[i] = std::move(value);
     } while (eat(','));
-    return eat('}');
+    if (!eat('}')) return false;
+    for (std::size_t i = 0; i < values.size(); ++i)
+      if (values[i] && seen[i] == 1) take_field(static_cast<int>(i), *values[i], prefs);
+    return true;
   }
 
+  // Values in field order; values beyond the six fields are read and ignored.
   bool parse_array(AppPrefs& prefs) {
     ++pos_;
     if (eat(']')) return true;
-    int index = 0;
+    std::vector<PrefsValue> values;
     do {
-      if (index >= 6) return false;  // more values than fields
-      if (!parse_field(index++, prefs)) return false;
+      PrefsValue value;
+      if (!parse_value(1, values.size() < 6 ? &value : nullptr)) return false;
+      if (values.size() < 6) values.push_back(std::move(value));
     } while (eat(','));
-    return eat(']');
+    if (!eat(']')) return false;
+    for (std::size_t i = 0; i < values.size(); ++i) take_field(static_cast<int>(i), values[i], prefs);
+    return true;
   }
 
   std::string_view s_;
@@ -290,6 +315,11 @@ std::string write_prefs_json(const AppPrefs& prefs) {
   return out;
 }
 
-std::optional<AppPrefs> read_prefs_json(std::string_view text) { return PrefsParser(text).parse(); }
+std::optional<AppPrefs> read_prefs_json(std::string_view text, bool* is_json) {
+  bool json = false;
+  std::optional<AppPrefs> prefs = PrefsParser(text).parse(json);
+  if (is_json) *is_json = json;
+  return prefs;
+}
 
 }  // namespace vantrel

@@ -24,6 +24,8 @@
 #include "app/frame/frame_update.h"
 #include "app/jobs/background_jobs.h"
 #include "app/services/platform_services.h"
+#include "app/shell/cursor_set.h"
+#include "app/ui/canvas_cursor.h"
 #include "app/ui/e2e_probe.h"
 #include "app/ui/gl_texture.h"
 #include "app/ui/interface_fonts.h"
@@ -169,6 +171,17 @@ const char* clipboard_get(void*) {
 }
 void clipboard_set(void*, const char* text) { platform::set_clipboard_text(text ? text : ""); }
 
+// The file names the bars and the export window show: the recent files and the
+// last export's first file.
+std::string shown_file_names(const EditorApp& app) {
+  std::string out;
+  for (const auto& path : app.prefs.recent_files) out += path.string();
+  if (app.last_export)
+    if (const auto* outcome = std::get_if<ExportOutcome>(&*app.last_export); outcome && !outcome->files.empty())
+      out += outcome->files.front().string();
+  return out;
+}
+
 // Characters of the document's texts that the interface shows (title, page
 // names, element texts, the script), so the atlas can take in new ones.
 std::string document_texts(const EditorApp& app) {
@@ -178,6 +191,7 @@ std::string document_texts(const EditorApp& app) {
     for (const auto& e : page.elements) out += e.text;
   }
   out += app.script_text;
+  out += shown_file_names(app);
   return out;
 }
 
@@ -286,6 +300,10 @@ Status run_window_shell(const StartOptions& options) {
   startup.interface_fonts_ms = ms_since_launch() - startup.window_ms;
   const char* timing_env = std::getenv("VANTREL_STARTUP_TIMING");
   const bool print_timing = options.tour_dir.has_value() || (timing_env && *timing_env);
+  // The shell shows the cursors itself: the back end has no diagonal or hand-grab cursors on GLFW 3.3.
+  io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+  CursorSet cursors;
+  cursors.create(scale);
 
   // End-to-end runs name a file for the widgets' places (off otherwise).
   if (const char* probe = std::getenv("VANTREL_E2E_PROBE"); probe && *probe) ui::e2e_probe_enable(probe);
@@ -299,7 +317,7 @@ Status run_window_shell(const StartOptions& options) {
   bool repaint_now = true;
   double wait = 0.0;
   std::uint64_t glyph_revision = 0;
-  std::string glyph_title, glyph_script;
+  std::string glyph_title, glyph_script, glyph_file_names;
 
   bool first_frame = true;
   while (true) {
@@ -334,7 +352,10 @@ Status run_window_shell(const StartOptions& options) {
       app.visuals_dirty = false;
     }
     // The atlas changes only between frames: take in characters that new document texts bring.
-    if (app.revision != glyph_revision || app.project.title != glyph_title || app.script_text != glyph_script) {
+    std::string file_names = shown_file_names(app);
+    if (app.revision != glyph_revision || app.project.title != glyph_title || app.script_text != glyph_script ||
+        file_names != glyph_file_names) {
+      glyph_file_names = std::move(file_names);
       glyph_revision = app.revision;
       glyph_title = app.project.title;
       glyph_script = app.script_text;
@@ -348,6 +369,7 @@ Status run_window_shell(const StartOptions& options) {
     ui::e2e_probe_begin_frame();
     ui::draw_main_window(app, frame_chinese, layout, scale);
     ImGui::Render();
+    cursors.show(window, shown_cursor(ui::take_canvas_cursor(), ImGui::GetMouseCursor()));
     ui::e2e_probe_end_frame();
     frame_ms.push_back(thread_cpu_ms() - t0);
 
@@ -377,7 +399,8 @@ Status run_window_shell(const StartOptions& options) {
     bool app_close = std::exchange(app.close_window, false);
     if (app_close) glfwSetWindowShouldClose(window, GLFW_TRUE);
 
-    repaint_now = out.repaint_now || out.close || app_close || delivered.has_value();
+    bool drawing_wants_more = std::exchange(app.repaint_requested, false);
+    repaint_now = out.repaint_now || out.close || app_close || drawing_wants_more || delivered.has_value();
     wait = kIdleWaitSeconds;
     if (out.repaint_after_seconds) wait = std::min(wait, *out.repaint_after_seconds);
     if (app.status && std::chrono::duration<double>(services.now() - app.status->second).count() < kStatusSeconds)
@@ -393,6 +416,7 @@ Status run_window_shell(const StartOptions& options) {
   }
   ui::delete_released_textures();
   g_input = nullptr;
+  cursors.destroy();
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplGlfw_Shutdown();
   ImGui::DestroyContext();

@@ -45,4 +45,10 @@ struct FingerprintedTexture {
   TextureHandle texture;
 };
 
+// A page's thumbnail with the page revision it shows.
+struct ThumbnailTexture {
+  std::uint64_t revision = 0;
+  TextureHandle texture;
+};
+
 }  // namespace vantrel

@@ -1,6 +1,7 @@
 #include "app/ui/inspector_kit.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include <imgui_stdlib.h>
@@ -72,11 +73,46 @@ std::string_view visible_label(const char* text) {
   return v.substr(0, v.find("##"));
 }
 
+// A widget's probe name: the prefix and its id in lower case.
+std::string probe_name(const char* prefix, const char* id) {
+  std::string name = prefix;
+  for (const char* c = id; *c; ++c) name += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  return name;
+}
+
 float chip_width(const char* text) {
   ImGui::PushFont(kit_font(chip_text_points(visible_label(text)), true));
   float w = ImGui::CalcTextSize(text).x + ImGui::GetStyle().FramePadding.x * 2.0f;
   ImGui::PopFont();
   return w;
+}
+
+// ImGui's drag field waits for a few pixels before it moves and then counts
+// only the movement after them. A drag here follows the pointer exactly: the
+// value at the press plus the pointer's travel since the press times the speed.
+struct ExactDrag {
+  ImGuiID id = 0;
+  double start = 0.0;
+};
+ExactDrag g_drag;
+
+bool drag_field(const char* id, double& value, float speed, ValueRange range, const char* format) {
+  const double prior = value;
+  const ImGuiID item = ImGui::GetID(id);
+  bool changed = ImGui::DragScalar(id, ImGuiDataType_Double, &value, speed, &range.min, &range.max, format,
+                                   ImGuiSliderFlags_AlwaysClamp);
+  const ImGuiIO& io = ImGui::GetIO();
+  if (ImGui::IsItemActivated()) g_drag = {item, prior};
+  // While typing (Ctrl+click, double-click) no button is down: the typed value stands.
+  if (ImGui::IsItemActive() && io.MouseDown[0] && g_drag.id == item && std::isfinite(g_drag.start)) {
+    double travel = static_cast<double>(io.MousePos.x - io.MouseClickedPos[0].x) / kit_scale();
+    double exact = std::clamp(g_drag.start + travel * static_cast<double>(speed), range.min, range.max);
+    if (std::isfinite(exact) && exact != value) {
+      value = exact;
+      changed = exact != prior;
+    }
+  }
+  return changed;
 }
 
 }  // namespace
@@ -227,7 +263,8 @@ bool selectable_text(const char* id, const std::string& text, bool selected) {
   const char* end = begin + text.size();
   ImVec2 size = ImGui::CalcTextSize(begin, end, false);
   ImVec2 pos = ImGui::GetCursorScreenPos();
-  bool clicked = ImGui::Selectable(id, selected, 0, ImVec2(size.x, 0));
+  // As tall as the text: a line break kept in the text gets its own line.
+  bool clicked = ImGui::Selectable(id, selected, 0, size);
   ImGui::GetWindowDrawList()->AddText(pos, ImGui::GetColorU32(ImGuiCol_Text), begin, end);
   return clicked;
 }
@@ -257,11 +294,11 @@ bool field_card(const ThemePalette& palette, const char* id, const char* label, 
   float field_width = max.x - kFieldMarginX * s - ImGui::GetCursorScreenPos().x;
   ImGui::SetNextItemWidth(std::max(1.0f, field_width));
   std::string format = format_with_suffix(range_format(range), suffix);
-  bool changed = ImGui::DragScalar("##value", ImGuiDataType_Double, &value, speed, &range.min, &range.max,
-                                   format.c_str(), ImGuiSliderFlags_AlwaysClamp);
+  bool changed = drag_field("##value", value, speed, range, format.c_str());
   if (e2e_probe_enabled()) {
-    e2e_probe(std::string("inspector.field.") + id);
-    e2e_probe_value(std::string("inspector.field.") + id, value);
+    std::string name = probe_name("inspector_field_", id);
+    e2e_probe(name);
+    e2e_probe_value(name + "_value", value);
   }
   ImGui::EndGroup();
   ImGui::PopID();
@@ -277,15 +314,16 @@ bool slider_row(const char* id, double& value, ValueRange range) {
   // The rail shows no text; the number sits in its own field beside it.
   bool changed = ImGui::SliderScalar("##rail", ImGuiDataType_Double, &value, &range.min, &range.max, "",
                                      ImGuiSliderFlags_AlwaysClamp | ImGuiSliderFlags_NoInput);
-  if (e2e_probe_enabled()) e2e_probe(std::string("inspector.slider.") + id);
+  if (e2e_probe_enabled()) e2e_probe(probe_name("inspector_slider_", id));
   ImGui::SameLine(0, kSliderGap * s);
   ImGui::SetNextItemWidth((kSliderRowWidth - kSliderRailWidth - kSliderGap) * s);
   float speed = static_cast<float>((range.max - range.min) / 200.0);
   changed |= ImGui::DragScalar("##number", ImGuiDataType_Double, &value, speed, &range.min, &range.max,
                                range_format(range), ImGuiSliderFlags_AlwaysClamp);
   if (e2e_probe_enabled()) {
-    e2e_probe(std::string("inspector.slider.") + id + ".number");
-    e2e_probe_value(std::string("inspector.slider.") + id, value);
+    std::string name = probe_name("inspector_slider_", id);
+    e2e_probe(name + "_number");
+    e2e_probe_value(name + "_value", value);
   }
   ImGui::PopID();
   return changed;
@@ -304,9 +342,16 @@ bool colour_row(const char* id, const SwatchList& swatches, const ThemePalette& 
   const float line_y = ImGui::GetCursorPosY();
   Rgba8 c = parse_hex_color(target);
   float rgb[3] = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f};
-  if (ImGui::ColorEdit3("##picker", rgb, ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoLabel)) {
-    target = hex_from_picker(picker_byte(rgb[0]), picker_byte(rgb[1]), picker_byte(rgb[2]));
-    changed = true;
+  // The button shows the text's colour with its alpha; the picker has no alpha
+  // bar, since what it writes is always six digits.
+  if (ImGui::ColorButton("##picker", ImVec4(rgb[0], rgb[1], rgb[2], c.a / 255.0f), ImGuiColorEditFlags_AlphaPreviewHalf))
+    ImGui::OpenPopup("##picker_popup");
+  if (ImGui::BeginPopup("##picker_popup")) {
+    if (ImGui::ColorPicker3("##picker_body", rgb, ImGuiColorEditFlags_NoSidePreview)) {
+      target = hex_from_picker(picker_byte(rgb[0]), picker_byte(rgb[1]), picker_byte(rgb[2]));
+      changed = true;
+    }
+    ImGui::EndPopup();
   }
   ImGui::SameLine();
   ImGui::SetNextItemWidth(kHexFieldWidth * s);
@@ -328,6 +373,7 @@ bool colour_row(const char* id, const SwatchList& swatches, const ThemePalette& 
     dl->AddRectFilled(lo, hi, colour_u32(parse_hex_color(swatches[i])), kSwatchRounding * s);
     dl->AddRect(lo, hi, colour_u32(palette.border), kSwatchRounding * s, 0, 1.0f * s);
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", std::string(swatches[i]).c_str());
+    if (e2e_probe_enabled()) e2e_probe(probe_name("inspector_colour_", id) + "_swatch_" + std::to_string(i));
     ImGui::PopID();
   }
   ImGui::PopStyleVar();
@@ -365,11 +411,10 @@ float rotation_field_width() { return kRotationFieldWidth * kit_scale(); }
 
 void rotation_field(ComicElement& element, EditSession& session) {
   double value = element.rotationDegrees;
-  const double lo = kRotationMin, hi = kRotationMax;
   ImGui::SetNextItemWidth(rotation_field_width());
-  if (ImGui::DragScalar("##rotation", ImGuiDataType_Double, &value, kRotationSpeed, &lo, &hi, "%.1f°",
-                        ImGuiSliderFlags_AlwaysClamp))
-    set_rotation(element, value, session);
+  bool changed = drag_field("##rotation", value, kRotationSpeed, {kRotationMin, kRotationMax}, "%.1f°");
+  if (e2e_probe_enabled()) e2e_probe("inspector_rotation");
+  if (changed) set_rotation(element, value, session);
 }
 
 float page_name_field_width() { return kPageNameWidth * kit_scale(); }
@@ -462,7 +507,7 @@ void tab_strip(const ThemePalette& palette, std::uint8_t& tab, std::span<const T
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, current ? 1.0f * s : 0.0f);
     std::string id = std::string(label.text) + "###tab";
     if (ImGui::Button(id.c_str(), ImVec2(button_w, kTabHeight * s))) tab = label.value;
-    if (e2e_probe_enabled()) e2e_probe("inspector.tab." + std::to_string(label.value));
+    if (e2e_probe_enabled()) e2e_probe("inspector_tab_" + std::to_string(label.value));
     ImGui::PopStyleVar();
     ImGui::PopStyleColor(5);
     ImGui::PopID();
@@ -471,7 +516,7 @@ void tab_strip(const ThemePalette& palette, std::uint8_t& tab, std::span<const T
   ImGui::PopStyleVar(2);
   ImGui::SetCursorScreenPos(pos);
   ImGui::Dummy(ImVec2(avail, height));
-  if (e2e_probe_enabled()) e2e_probe_value("inspector.tab", tab);
+  if (e2e_probe_enabled()) e2e_probe_value("inspector_tab", tab);
 }
 
 }  // namespace vantrel::ui

@@ -106,7 +106,8 @@ template <class E>
 void enum_combo(const ComboTable& table, std::optional<E>& target, EditSession& session) {
   ImGui::SetNextItemWidth(combo_width());
   auto current = static_cast<std::uint8_t>(target.value_or(static_cast<E>(0)));
-  if (!ImGui::BeginCombo(table.id, combo_text(table, target))) return;
+  // The id text names the combo; it is never shown.
+  if (!ImGui::BeginCombo((std::string("##") + table.id).c_str(), combo_text(table, target))) return;
   for (std::uint8_t code : table.popup) {
     ImGui::PushID(code);
     if (ImGui::Selectable(table.texts[code], code == current)) choose_combo_entry(target, static_cast<E>(code), session);

@@ -166,6 +166,7 @@ void install_interface_fonts(ImGuiIO& io, float scale) {
   g_fonts.body = family(kRegular, 14.5f, 0);  // first added: the default font
   g_fonts.tiny = family(kRegular, 10.5f, 0);
   g_fonts.small = family(kRegular, 11.5f, 0);
+  g_fonts.note = family(kRegular, 12.5f, 0);
   g_fonts.medium = family(kRegular, 16.0f, 0);
   g_fonts.large = family(kRegular, 20.0f, 0);
   g_fonts.bold = family(kRegular, 14.5f, bold);

@@ -13,6 +13,7 @@ struct InterfaceFonts {
   ImFont* body = nullptr;      // RedHatText 14.5 (the default font)
   ImFont* tiny = nullptr;      // 10.5
   ImFont* small = nullptr;     // 11.5, secondary labels
+  ImFont* note = nullptr;      // 12.5, descriptions under headings
   ImFont* medium = nullptr;    // 16
   ImFont* large = nullptr;     // 20
   ImFont* bold = nullptr;      // synthetic bold 14.5

@@ -78,6 +78,9 @@ void probe_state(const EditorApp& app, const PanelPlacement& at) {
   e2e_probe_value("dirty", app.dirty ? 1.0 : 0.0);
   e2e_probe_value("prompt_open", app.pending_action ? 1.0 : 0.0);
   e2e_probe_value("undo_depth", static_cast<double>(app.undo_stack.size()));
+  e2e_probe_value("redo_depth", static_cast<double>(app.redo_stack.size()));
+  const ComicPage* page = app.current_page_ptr();
+  e2e_probe_value("element_count", page ? static_cast<double>(page->elements.size()) : 0.0);
 }
 
 void draw_panels(EditorApp& app, bool lang, MainWindowLayout& layout, float scale) {
@@ -124,7 +127,9 @@ void dialog(const char* title, bool* open, ImVec2 first_size, bool resizable, Bo
   if (resizable) {
     ImGui::SetNextWindowSize(first_size, ImGuiCond_FirstUseEver);
   } else {
-    flags |= ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoResize;
+    // Sized to its content, it never needs a scrollbar; ImGui floors the fitted size, so with a
+    // title bar of fractional height (14.5-point font) it would show one for half a pixel.
+    flags |= ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoScrollbar;
     // A window sized by its content is still wide enough for its whole title.
     const ImGuiStyle& style = ImGui::GetStyle();
     float min_width = ImGui::CalcTextSize(title_text_end(title).c_str()).x + style.FramePadding.x * 4.0f +

@@ -129,11 +129,25 @@ e2e_wait_title() {
   done
 }
 
+# The probe line of NAME once it has stayed the same for a moment: a window
+# that has just appeared sizes and places itself over its first frames.
+e2e_settled_line() {
+  e2e_wait_probe "$1"
+  local line previous="" deadline=$((SECONDS + 10))
+  line=$(e2e_probe_line "$1")
+  while [ "$line" != "$previous" ] && [ $SECONDS -lt $deadline ]; do
+    previous=$line
+    sleep 0.3
+    line=$(e2e_probe_line "$1")
+  done
+  [ -n "$line" ] || e2e_fail "'$1' went away"
+  echo "$line"
+}
+
 # The centre of rect NAME, as "X Y" in window coordinates.
 e2e_center() {
-  e2e_wait_probe "$1"
   local line
-  line=$(e2e_probe_line "$1")
+  line=$(e2e_settled_line "$1")
   [ "$(echo "$line" | awk '{ print $1 }')" = rect ] || e2e_fail "'$1' is not a rectangle"
   echo "$line" | awk '{ printf "%d %d\n", ($3 + $5) / 2, ($4 + $6) / 2 }'
 }

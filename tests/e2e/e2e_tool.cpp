@@ -3,10 +3,13 @@
 // scripts check files through the same reader the program uses.
 //   vantrel_e2e_tool sample FILE [PAGES]   a project of PAGES (1..50) pages, each holding one panel
 //   vantrel_e2e_tool dump FILE             the document JSON of FILE on stdout
+//   vantrel_e2e_tool images FILE           "ID WIDTH HEIGHT" of each element's decoded image bytes
+//                                          ("ID none" when they do not decode), one a line
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "image/image_decode.h"
 #include "model/document_json.h"
 #include "project/project_file.h"
 
@@ -47,11 +50,27 @@ int dump(const char* file) {
   return 0;
 }
 
+int images(const char* file) {
+  auto opened = vantrel::open_project(file);
+  if (!opened.ok()) return fail(opened.error());
+  for (const auto& page : opened.value().project.pages) {
+    for (const auto& e : page.elements) {
+      if (!e.imageData || e.imageData->empty()) continue;
+      std::string id = e.id.to_string();
+      auto decoded = vantrel::decode_image_bytes(e.imageData->bytes(), 64, 64);
+      if (decoded) std::printf("%s %u %u\n", id.c_str(), decoded->width, decoded->height);
+      else std::printf("%s none\n", id.c_str());
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string command = argc > 1 ? argv[1] : "";
   if (command == "sample" && argc >= 3) return write_sample(argv[2], argc > 3 ? std::atoi(argv[3]) : 1);
   if (command == "dump" && argc == 3) return dump(argv[2]);
-  return fail("usage: vantrel_e2e_tool sample FILE [PAGES] | dump FILE");
+  if (command == "images" && argc == 3) return images(argv[2]);
+  return fail("usage: vantrel_e2e_tool sample FILE [PAGES] | dump FILE | images FILE");
 }

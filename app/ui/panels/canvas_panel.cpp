@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "app/canvas/canvas_display_list.h"
+#include "app/canvas/canvas_gestures.h"
+#include "app/canvas/pointer_tracker.h"
 #include "app/canvas/canvas_textures.h"
 #include "app/canvas/canvas_view.h"
 #include "app/ui/canvas_cursor.h"
@@ -24,6 +26,7 @@ struct CanvasPanelState {
   WheelSmoother wheel;
   CanvasDisplayList list;
   TextureCounters totals;
+  PointerTracker pointer;
 };
 
 CanvasPanelState& panel_state() {
@@ -52,14 +55,32 @@ CanvasViewInput read_view_input(const ImGuiIO& io, CanvasPanelState& state) {
   return in;
 }
 
+RawPointer read_raw_pointer(const ImGuiIO& io) {
+  RawPointer raw;
+  raw.time = ImGui::GetTime();
+  if (ImGui::IsMousePosValid(&io.MousePos)) raw.pos = Vec2f{io.MousePos.x, io.MousePos.y};
+  raw.hovered = ImGui::IsItemHovered();
+  raw.down = {io.MouseDown[ImGuiMouseButton_Left], io.MouseDown[ImGuiMouseButton_Right],
+              io.MouseDown[ImGuiMouseButton_Middle]};
+  raw.shift = io.KeyShift;
+  raw.alt = io.KeyAlt;
+  raw.space_held = space_held(io);
+  return raw;
+}
+
+std::optional<ScreenRect> marquee_of(const EditorApp& app) {
+  if (const gesture::Marquee* m = app.drag.as<gesture::Marquee>()) return ScreenRect{m->start, m->current};
+  return std::nullopt;
+}
+
 void probe_view(const CanvasView& view, const TextureCounters& totals) {
   if (!e2e_probe_enabled()) return;
-  e2e_probe_value("canvas.page_x", view.origin.x);
-  e2e_probe_value("canvas.page_y", view.origin.y);
-  e2e_probe_value("canvas.zoom", view.zoom);
-  e2e_probe_value("canvas.renders", static_cast<double>(totals.renders));
-  e2e_probe_value("canvas.decodes", static_cast<double>(totals.decodes));
-  e2e_probe_value("canvas.uploads", static_cast<double>(totals.uploads));
+  e2e_probe_value("canvas_page_x", view.origin.x);
+  e2e_probe_value("canvas_page_y", view.origin.y);
+  e2e_probe_value("canvas_zoom_percent", view.zoom * 100.0);  // the file keeps one decimal
+  e2e_probe_value("canvas_renders", static_cast<double>(totals.renders));
+  e2e_probe_value("canvas_decodes", static_cast<double>(totals.decodes));
+  e2e_probe_value("canvas_uploads", static_cast<double>(totals.uploads));
 }
 
 }  // namespace
@@ -80,7 +101,9 @@ void show_canvas(EditorApp& app, const PanelRegion& region) {
                              ImGuiButtonFlags_MouseButtonMiddle);
   const ImGuiIO& io = ImGui::GetIO();
   CanvasViewInput in = read_view_input(io, state);
-  if (std::optional<CanvasCursor> cursor = canvas_view_step(app, area, in)) request_canvas_cursor(*cursor);
+  const CanvasInput pointer = state.pointer.step(read_raw_pointer(io));
+  std::optional<CanvasCursor> view_cursor = canvas_view_step(app, area, in);
+  if (view_cursor) request_canvas_cursor(*view_cursor);
 
   // Step 8: without a page that can be shown nothing more is painted.
   std::optional<CanvasView> view = canvas_view_for(app, area);
@@ -95,12 +118,15 @@ void show_canvas(EditorApp& app, const PanelRegion& region) {
   FrameTextures textures = texture_pass(app, page, services);
   BridgeMap bridges = balloon_bridges(page);
   state.list.clear();
-  build_canvas_display_list(app, {*view, textures, background, bridges, std::nullopt}, state.list);
+  build_canvas_display_list(app, {*view, textures, background, bridges, marquee_of(app)}, state.list);
   replay_canvas_display_list(draw, state.list);
   state.totals += services.counters;
   probe_view(*view, state.totals);
 
-  // Steps 10 to 12, the pointer gestures on elements, come here.
+  // Steps 10 to 12: the pointer gestures on elements. Painting submits no ImGui
+  // items, so the last item is still the canvas region and its response holds.
+  GestureEffects fx = canvas_gesture_step(app, *view, pointer);
+  if (fx.cursor && !view_cursor) request_canvas_cursor(*fx.cursor);
 }
 
 }  // namespace vantrel::ui

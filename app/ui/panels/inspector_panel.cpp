@@ -36,7 +36,7 @@ void layers_menu(bool zh, const ThemePalette& palette, const ComicPage& page, co
   for (std::size_t i = 0; i < entries.size(); ++i) {
     ImGui::PushID(static_cast<int>(i));
     if (selectable_text("##layer", entries[i].text, entries[i].selected)) select = entries[i].id;
-    if (e2e_probe_enabled()) e2e_probe("inspector.layer." + std::to_string(i + 1));
+    if (e2e_probe_enabled()) e2e_probe("inspector_layer_" + std::to_string(i + 1));
     ImGui::PopID();
   }
 }
@@ -66,7 +66,7 @@ void show_inspector_header(const ThemePalette& palette, EditorApp& app, bool loc
   if (layers) {
     ImGui::PushFont(kit_font(kLayersPoints, true));
     if (ImGui::Button((std::string(layers_text(zh)) + "###layers").c_str())) ImGui::OpenPopup("##layers_menu");
-    if (e2e_probe_enabled()) e2e_probe("inspector.layers");
+    if (e2e_probe_enabled()) e2e_probe("inspector_layers");
     ImGui::PopFont();
     ImGui::SetNextWindowSizeConstraints(ImVec2(kLayersMenuMinWidth * s, 0), ImVec2(FLT_MAX, FLT_MAX));
     if (ImGui::BeginPopup("##layers_menu")) {
@@ -78,7 +78,7 @@ void show_inspector_header(const ThemePalette& palette, EditorApp& app, bool loc
   if (chip) {
     std::string id = std::string(chip_text) + "###lock_chip";
     if (show_chip_button(palette, locked, id.c_str())) requests.toggle_lock_request = *app.selected;
-    if (e2e_probe_enabled()) e2e_probe("inspector.lock");
+    if (e2e_probe_enabled()) e2e_probe("inspector_lock");
   }
 }
 

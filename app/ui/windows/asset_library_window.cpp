@@ -7,7 +7,7 @@
 #include "app/library/asset_catalogue.h"
 #include "app/ui/e2e_probe.h"
 #include "app/ui/gl_texture.h"
-#include "app/ui/text_fields.h"
+#include "app/ui/sized_text.h"
 #include "app/ui/visuals.h"
 #include "app/ui/windows/windows.h"
 

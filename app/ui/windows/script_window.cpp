@@ -4,10 +4,11 @@
 #include <cfloat>
 
 #include <imgui.h>
+#include <imgui_stdlib.h>
 
 #include "app/library/script_pages_view.h"
 #include "app/ui/e2e_probe.h"
-#include "app/ui/text_fields.h"
+#include "app/ui/sized_text.h"
 #include "app/ui/visuals.h"
 #include "app/ui/windows/windows.h"
 
@@ -26,7 +27,7 @@ float button_width(std::string_view label) {
 void script_field(EditorApp& app, float s) {
   float field_height = ImGui::GetTextLineHeight() * kFieldRows + ImGui::GetStyle().FramePadding.y * 2.0f;
   ImGui::BeginChild("##script_scroll", ImVec2(0, std::min(field_height, kMaxScrollHeight * s)), false);
-  input_text_multiline("##script_text", app.script_text, ImVec2(-FLT_MIN, field_height));
+  ImGui::InputTextMultiline("##script_text", &app.script_text, ImVec2(-FLT_MIN, field_height));
   e2e_probe("script_text");
   ImGui::EndChild();
 }

@@ -4,6 +4,7 @@
 #include <cfloat>
 
 #include <imgui.h>
+#include <imgui_stdlib.h>
 
 #include "app/commands/layout_commands.h"
 #include "app/commands/page_commands.h"
@@ -12,7 +13,7 @@
 #include "app/ui/e2e_probe.h"
 #include "app/ui/gl_texture.h"
 #include "app/ui/interface_fonts.h"
-#include "app/ui/text_fields.h"
+#include "app/ui/sized_text.h"
 #include "app/ui/visuals.h"
 #include "app/ui/windows/windows.h"
 #include "templates/page_template.h"
@@ -32,7 +33,7 @@ ImVec2 at(ImVec2 origin, float x, float y, float s) { return ImVec2(origin.x + x
 
 void template_search_box(EditorApp& app, const TemplateChooserView& view, float s) {
   ImGui::SetNextItemWidth(kTemplateSearchWidth * s);
-  input_text_with_hint("##template_search", view.search_hint.data(), app.template_search);
+  ImGui::InputTextWithHint("##template_search", view.search_hint.data(), &app.template_search);
   e2e_probe("template_search");
 }
 

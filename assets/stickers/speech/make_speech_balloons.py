@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the 48 speech-balloon drawings of the asset library (modern/speech_N.svg).
 
-Run once from this folder; the output is committed beside it. The drawings are
+Run once; the output is committed beside it (--check compares the committed
+files with the script's output and fails on a difference). The drawings are
 deterministic: the same script always writes the same bytes. Each is a white
 balloon with a dark outline and a tail, in one of six body styles, four tail
 placements and two proportions (6 x 4 x 2 = 48). The interior stays clear for
@@ -14,6 +15,7 @@ painted over it hides the inner half, so body and tail merge into one outline.
 """
 import math
 import os
+import sys
 
 INK = "#101216"
 PAPER = "#FFFFFF"
@@ -184,11 +186,28 @@ def balloon(n):
 
 def main():
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "modern")
+    if "--check" in sys.argv[1:]:
+        # Compares the committed drawings with what the script writes now.
+        stale = []
+        for n in range(1, 49):
+            path = os.path.join(out, "speech_%d.svg" % n)
+            try:
+                with open(path, encoding="ascii", newline="\n") as f:
+                    same = f.read() == balloon(n)
+            except OSError:
+                same = False
+            if not same:
+                stale.append(os.path.basename(path))
+        if stale:
+            print("differs from the script's output: " + ", ".join(stale))
+            return 1
+        return 0
     os.makedirs(out, exist_ok=True)
     for n in range(1, 49):
         with open(os.path.join(out, "speech_%d.svg" % n), "w", encoding="ascii", newline="\n") as f:
             f.write(balloon(n))
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -15,18 +15,24 @@ namespace {
 constexpr double kMinImageScale = 1.0 / 16384.0;
 constexpr double kMaxImageScale = 1.0e6;
 
+// Chosen length of the runs a long path is painted in: short runs keep each of
+// cairo's fills and strokes cheap, and a run never cuts a sub-path.
+constexpr std::size_t kRunCommands = 128;
+
 cairo_matrix_t to_cairo(const Transform& t) { return cairo_matrix_t{t.xx, t.yx, t.xy, t.yy, t.x0, t.y0}; }
 
 void set_source(cairo_t* cr, Rgba8 c) {
   cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
 }
 
-void emit_path(cairo_t* cr, const Path& path) {
+// The verbs [begin, end) of a path, whose first point is points()[point].
+void emit_path_range(cairo_t* cr, const Path& path, std::size_t begin, std::size_t end, std::size_t point) {
   cairo_new_path(cr);
   const auto pts = path.points();
-  std::size_t i = 0;
-  for (PathVerb verb : path.verbs()) {
-    switch (verb) {
+  const auto verbs = path.verbs();
+  std::size_t i = point;
+  for (std::size_t v = begin; v < end; ++v) {
+    switch (verbs[v]) {
       case PathVerb::Move:
         cairo_move_to(cr, pts[i].x, pts[i].y);
         i += 1;
@@ -44,6 +50,18 @@ void emit_path(cairo_t* cr, const Path& path) {
         break;
     }
   }
+}
+
+void emit_path(cairo_t* cr, const Path& path) { emit_path_range(cr, path, 0, path.command_count(), 0); }
+
+// Two stops, padded beyond its ends; the caller checks the pattern's status and destroys it.
+cairo_pattern_t* linear_pattern(const LinearGradient& g) {
+  cairo_pattern_t* pattern = cairo_pattern_create_linear(g.start.x, g.start.y, g.end.x, g.end.y);
+  const Rgba8 a = g.start_color, b = g.end_color;
+  cairo_pattern_add_color_stop_rgba(pattern, 0.0, a.r / 255.0, a.g / 255.0, a.b / 255.0, a.a / 255.0);
+  cairo_pattern_add_color_stop_rgba(pattern, 1.0, b.r / 255.0, b.g / 255.0, b.b / 255.0, b.a / 255.0);
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  return pattern;
 }
 
 bool corners_in_range(const Transform& t, double l, double top, double r, double b) {
@@ -154,11 +172,7 @@ void Canvas::fill(const Path& path, Rgba8 color) {
 
 void Canvas::fill(const Path& path, const LinearGradient& g) {
   if (!g.is_drawable() || !apply_path(path)) return;
-  cairo_pattern_t* pattern = cairo_pattern_create_linear(g.start.x, g.start.y, g.end.x, g.end.y);
-  const Rgba8 a = g.start_color, b = g.end_color;
-  cairo_pattern_add_color_stop_rgba(pattern, 0.0, a.r / 255.0, a.g / 255.0, a.b / 255.0, a.a / 255.0);
-  cairo_pattern_add_color_stop_rgba(pattern, 1.0, b.r / 255.0, b.g / 255.0, b.b / 255.0, b.a / 255.0);
-  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  cairo_pattern_t* pattern = linear_pattern(g);
   if (cairo_pattern_status(pattern) == CAIRO_STATUS_SUCCESS) {
     cairo_set_source(cr_, pattern);
     cairo_fill(cr_);
@@ -169,22 +183,24 @@ void Canvas::fill(const Path& path, const LinearGradient& g) {
   recover();
 }
 
-void Canvas::stroke(const Path& path, Rgba8 color, const StrokeParams& params) {
-  if (color.a == 0 || !std::isfinite(params.width) || !(params.width > 0.0)) return;
-  if (!(params.width * state_.transform.max_scale() <= kMaxDeviceCoordinate)) return;
-  if (!apply_path(path)) return;
-  set_source(cr_, color);
-  cairo_set_line_width(cr_, params.width);
-  cairo_set_miter_limit(cr_, std::isfinite(params.miter_limit) && params.miter_limit >= 1.0 ? params.miter_limit : 4.0);
+bool Canvas::stroke_drawable(const Path& path, Rgba8 color, const StrokeParams& params) const {
+  if (color.a == 0 || !std::isfinite(params.width) || !(params.width > 0.0)) return false;
+  if (!(params.width * state_.transform.max_scale() <= kMaxDeviceCoordinate)) return false;
+  return drawable() && device_bounds_in_range(path);
+}
+
+void Canvas::apply_stroke_params(cairo_t* cr, const Path& path, const StrokeParams& params) {
+  cairo_set_line_width(cr, params.width);
+  cairo_set_miter_limit(cr, std::isfinite(params.miter_limit) && params.miter_limit >= 1.0 ? params.miter_limit : 4.0);
   switch (params.cap) {
-    case LineCap::Butt: cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT); break;
-    case LineCap::Round: cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND); break;
-    case LineCap::Square: cairo_set_line_cap(cr_, CAIRO_LINE_CAP_SQUARE); break;
+    case LineCap::Butt: cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT); break;
+    case LineCap::Round: cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND); break;
+    case LineCap::Square: cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE); break;
   }
   switch (params.join) {
-    case LineJoin::Miter: cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER); break;
-    case LineJoin::Round: cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND); break;
-    case LineJoin::Bevel: cairo_set_line_join(cr_, CAIRO_LINE_JOIN_BEVEL); break;
+    case LineJoin::Miter: cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER); break;
+    case LineJoin::Round: cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND); break;
+    case LineJoin::Bevel: cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL); break;
   }
   bool dashed = false;
   if (!params.dashes.empty() && dash_array_valid(params.dashes) && std::isfinite(params.dash_offset)) {
@@ -195,12 +211,111 @@ void Canvas::stroke(const Path& path, Rgba8 color, const StrokeParams& params) {
     dashed = std::isfinite(count) && count <= kMaxDashCount;
   }
   if (dashed)
-    cairo_set_dash(cr_, params.dashes.data(), static_cast<int>(params.dashes.size()), params.dash_offset);
+    cairo_set_dash(cr, params.dashes.data(), static_cast<int>(params.dashes.size()), params.dash_offset);
   else
-    cairo_set_dash(cr_, nullptr, 0, 0.0);
+    cairo_set_dash(cr, nullptr, 0, 0.0);
+}
+
+void Canvas::stroke(const Path& path, Rgba8 color, const StrokeParams& params) {
+  if (!stroke_drawable(path, color, params) || !apply_path(path)) return;
+  set_source(cr_, color);
+  apply_stroke_params(cr_, path, params);
   cairo_stroke(cr_);
   cairo_set_dash(cr_, nullptr, 0, 0.0);
   recover();
+}
+
+template <class SetSource>
+void Canvas::paint_runs(const Path& path, std::span<const std::size_t> piece_starts, const StrokeParams* stroke,
+                        SetSource source) {
+  // The mask covers the path's device box, widened by the stroke's reach (a miter
+  // reaches furthest) and a pixel of anti-aliasing, cut to the target.
+  const PathBounds& b = path.bounds();
+  const Transform& t = state_.transform;
+  const PathPoint corners[4] = {t.map(b.left, b.top), t.map(b.right, b.top), t.map(b.right, b.bottom),
+                                t.map(b.left, b.bottom)};
+  double x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+  for (const PathPoint& p : corners) {
+    x0 = nmin(x0, p.x), y0 = nmin(y0, p.y), x1 = nmax(x1, p.x), y1 = nmax(y1, p.y);
+  }
+  double reach = 2.0;
+  if (stroke) reach += 0.5 * stroke->width * t.max_scale() * nmax(stroke->miter_limit, 1.0) + 1.0;
+  const int left = static_cast<int>(nmax(std::floor(x0 - reach), 0.0));
+  const int top = static_cast<int>(nmax(std::floor(y0 - reach), 0.0));
+  const int right = static_cast<int>(nmin(std::ceil(x1 + reach), static_cast<double>(target_.width())));
+  const int bottom = static_cast<int>(nmin(std::ceil(y1 + reach), static_cast<double>(target_.height())));
+  if (right <= left || bottom <= top) return;
+
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, right - left, bottom - top);
+  if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(mask);
+    return;
+  }
+  cairo_surface_set_device_offset(mask, -left, -top);
+  cairo_t* m = cairo_create(mask);
+  cairo_set_fill_rule(m, CAIRO_FILL_RULE_WINDING);
+  cairo_set_operator(m, CAIRO_OPERATOR_OVER);
+  cairo_set_antialias(m, CAIRO_ANTIALIAS_DEFAULT);
+  const cairo_matrix_t matrix = to_cairo(t);
+  cairo_set_matrix(m, &matrix);
+  cairo_set_source_rgba(m, 0, 0, 0, 1);
+  if (stroke) apply_stroke_params(m, path, *stroke);
+
+  // Runs of whole pieces, each grown until it holds kRunCommands commands.
+  const auto verbs = path.verbs();
+  std::size_t next_start = 0;
+  const auto piece_begins_at = [&](std::size_t v) {
+    if (verbs[v] != PathVerb::Move) return false;
+    if (piece_starts.empty()) return true;
+    while (next_start < piece_starts.size() && piece_starts[next_start] < v) ++next_start;
+    return next_start < piece_starts.size() && piece_starts[next_start] == v;
+  };
+  std::size_t begin = 0, begin_point = 0;
+  while (begin < verbs.size()) {
+    std::size_t end = begin, end_point = begin_point;
+    do {
+      end_point += verbs[end] == PathVerb::Cubic ? 3 : verbs[end] == PathVerb::Close ? 0 : 1;
+      ++end;
+    } while (end < verbs.size() && !(end - begin >= kRunCommands && piece_begins_at(end)));
+    emit_path_range(m, path, begin, end, begin_point);
+    if (stroke) cairo_stroke(m);
+    else cairo_fill(m);
+    begin = end, begin_point = end_point;
+  }
+  const bool drawn = cairo_status(m) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(m);
+  cairo_surface_flush(mask);
+  cairo_surface_set_device_offset(mask, 0, 0);
+  if (drawn) {
+    source();  // under the current transform, where gradients are given
+    cairo_identity_matrix(cr_);
+    cairo_mask_surface(cr_, mask, left, top);
+  }
+  cairo_surface_destroy(mask);
+  apply_transform();
+  recover();
+}
+
+void Canvas::fill_in_runs(const Path& path, std::span<const std::size_t> piece_starts, std::size_t whole_commands, Rgba8 color) {
+  if (path.command_count() <= whole_commands) return fill(path, color);
+  if (color.a == 0 || !drawable() || !device_bounds_in_range(path)) return;
+  paint_runs(path, piece_starts, nullptr, [&] { set_source(cr_, color); });
+}
+
+void Canvas::fill_in_runs(const Path& path, std::span<const std::size_t> piece_starts, std::size_t whole_commands, const LinearGradient& g) {
+  if (path.command_count() <= whole_commands) return fill(path, g);
+  if (!g.is_drawable() || !drawable() || !device_bounds_in_range(path)) return;
+  cairo_pattern_t* pattern = linear_pattern(g);
+  if (cairo_pattern_status(pattern) == CAIRO_STATUS_SUCCESS)
+    paint_runs(path, piece_starts, nullptr, [&] { cairo_set_source(cr_, pattern); });
+  cairo_pattern_destroy(pattern);
+  cairo_set_source_rgba(cr_, 0, 0, 0, 1);  // drop the reference to the pattern
+}
+
+void Canvas::stroke_in_runs(const Path& path, std::span<const std::size_t> piece_starts, std::size_t whole_commands, Rgba8 color, const StrokeParams& params) {
+  if (path.command_count() <= whole_commands) return stroke(path, color, params);
+  if (!stroke_drawable(path, color, params)) return;
+  paint_runs(path, piece_starts, &params, [&] { set_source(cr_, color); });
 }
 
 void Canvas::draw_pixmap(const Pixmap& image, const Transform& image_to_user, double opacity) {

@@ -3,8 +3,10 @@
 // whose errors are sticky). Anti-aliased, source-over, non-zero winding throughout.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "render/paint/paint.h"
@@ -73,6 +75,23 @@ class Canvas {
   // not finite and positive, or too wide on the device, strokes nothing.
   void stroke(const Path& path, Rgba8 color, const StrokeParams& params);
 
+  // Long paths (thousands of glyph contours), painted as fill() and stroke() would
+  // paint them at a cost linear in the path (cairo's single fill or stroke of such a
+  // path is not). A path of at most `whole_commands` commands goes straight to
+  // fill() or stroke(), pixel for pixel. A longer one is rasterized a run of pieces
+  // at a time into one coverage mask, which is then composited once: where runs
+  // overlap the paint still counts once (a semi-transparent paint does not darken
+  // there), and pixels differ from one fill or stroke only at partial coverage where
+  // runs meet. `piece_starts` are the increasing command indices, each at a move,
+  // where a piece begins: a piece is never split, so a glyph's counters stay with
+  // its outline. Empty: every sub-path is a piece.
+  void fill_in_runs(const Path& path, std::span<const std::size_t> piece_starts, std::size_t whole_commands,
+                    Rgba8 color);
+  void fill_in_runs(const Path& path, std::span<const std::size_t> piece_starts, std::size_t whole_commands,
+                    const LinearGradient& gradient);
+  void stroke_in_runs(const Path& path, std::span<const std::size_t> piece_starts, std::size_t whole_commands,
+                      Rgba8 color, const StrokeParams& params);
+
   // Draws a premultiplied pixmap: image pixel (i, j) goes to image_to_user(i, j),
   // then through the current transform. Bilinear filtering, no edge extension,
   // source-over at `opacity` (0..1). Nothing when the combined matrix is unusable or
@@ -96,6 +115,13 @@ class Canvas {
     std::vector<std::shared_ptr<const Path>> clips;    // device-space clip paths, in order
   };
   bool apply_path(const Path& path);  // false when the path may not reach cairo
+  bool stroke_drawable(const Path& path, Rgba8 color, const StrokeParams& params) const;
+  void apply_stroke_params(_cairo* cr, const Path& path, const StrokeParams& params);
+  // The runs' coverage (of fills, or of strokes when `stroke` is given) on a mask
+  // over the target, composited through the source set by `set_source`.
+  template <class SetSource>
+  void paint_runs(const Path& path, std::span<const std::size_t> piece_starts, const StrokeParams* stroke,
+                  SetSource source);
   void apply_transform();
   void apply_clips();
   bool device_bounds_in_range(const Path& path) const;

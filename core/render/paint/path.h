@@ -75,6 +75,8 @@ class PathBuilder {
 
   bool refused() const { return refused_; }
   bool empty() const { return verbs_.empty(); }
+  // Commands added so far: the verb index the next command will have.
+  std::size_t command_count() const { return verbs_.size(); }
 
   // The path, or none when any point was refused or nothing was added.
   // The builder is left empty and usable again.

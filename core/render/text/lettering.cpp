@@ -28,6 +28,10 @@ constexpr double kContourGap = 0.01;  // font units between a curve's start and 
 constexpr double kMinRotationDegrees = 0.01;
 constexpr double kMinStrokeWidth = 0.2;
 constexpr double kMinExtrusionEdge = 1.2;
+// Paths longer than this many commands (about forty Latin glyphs, so every title
+// and sound effect stays below it) are painted a run of glyphs at a time: cairo's
+// single fill or stroke of one huge path costs far more than its length.
+constexpr std::size_t kPaintRunCommands = 1024;
 
 float clamped(const std::optional<double>& v, float absent, float lo, float hi) {
   return static_cast<float>(nclamp(v.value_or(absent), lo, hi));
@@ -150,7 +154,8 @@ LetteringSettings lettering_settings(const ComicElement& e) {
 }
 
 std::optional<Path> lettering_shape(std::string_view text, const LetteringSettings& s, const FontFace& face,
-                                    std::span<const FontFace> fallbacks, PathBounds* bounds) {
+                                    std::span<const FontFace> fallbacks, PathBounds* bounds,
+                                    std::vector<std::size_t>* glyph_starts) {
   const std::vector<std::u32string> lines = split_lines(text);
   const auto n = static_cast<float>(lines.size());
   const float amplitude = s.size * s.warp * kWarpAmplitude;
@@ -186,6 +191,7 @@ std::optional<Path> lettering_shape(std::string_view text, const LetteringSettin
         g.sin = std::sin(radians);
         g.at_x = cx;
         g.at_y = (t * t - 1.0f) * amplitude + line_y;
+        if (glyph_starts) glyph_starts->push_back(path.command_count());
         append_glyph(path, box, *outline, g);
       }
       pen += a;
@@ -210,7 +216,8 @@ std::optional<LetteringPlan> plan_lettering(const ComicElement& e, const FontFac
 
   const LetteringSettings s = lettering_settings(e);
   PathBounds b;
-  const std::optional<Path> shape = lettering_shape(text, s, face, fallbacks, &b);
+  std::vector<std::size_t> glyph_starts;
+  const std::optional<Path> shape = lettering_shape(text, s, face, fallbacks, &b, &glyph_starts);
   if (!shape || shape->command_count() < 2) return std::nullopt;
   if (!(b.width() > kMinShapeExtent) || !(b.height() > kMinShapeExtent)) return std::nullopt;
 
@@ -226,7 +233,7 @@ std::optional<LetteringPlan> plan_lettering(const ComicElement& e, const FontFac
   std::optional<Path> fitted = shape->transformed(fit);
   if (!fitted) return std::nullopt;
 
-  LetteringPlan plan{std::move(*fitted), transform, {}};
+  LetteringPlan plan{std::move(*fitted), std::move(glyph_starts), transform, {}};
   const Rgba8 fill = parse_hex_color(e.fillHex);
   const Rgba8 stroke = parse_hex_color(e.strokeHex);
   const Rgba8 stroke_paint = color_at_opacity({stroke.r, stroke.g, stroke.b, 255}, s.opacity);
@@ -270,17 +277,17 @@ void render_lettering(Pixmap& target, const ComicElement& element, const FontFac
     canvas.set_transform(Transform::translate(p.offset.x, p.offset.y).then(plan->transform));
     switch (p.kind) {
       case LetteringPaint::Kind::Shadow:
-      case LetteringPaint::Kind::ExtrusionFill: canvas.fill(plan->shape, p.color); break;
+      case LetteringPaint::Kind::ExtrusionFill: canvas.fill_in_runs(plan->shape, plan->glyph_starts, kPaintRunCommands, p.color); break;
       case LetteringPaint::Kind::ExtrusionEdge:
       case LetteringPaint::Kind::Outline: {
         StrokeParams stroke;  // round joins, butt caps, miter limit 4, solid
         stroke.width = p.stroke_width;
-        canvas.stroke(plan->shape, p.color, stroke);
+        canvas.stroke_in_runs(plan->shape, plan->glyph_starts, kPaintRunCommands, p.color, stroke);
         break;
       }
       case LetteringPaint::Kind::Face:
-        if (p.gradient) canvas.fill(plan->shape, *p.gradient);
-        else canvas.fill(plan->shape, p.color);
+        if (p.gradient) canvas.fill_in_runs(plan->shape, plan->glyph_starts, kPaintRunCommands, *p.gradient);
+        else canvas.fill_in_runs(plan->shape, plan->glyph_starts, kPaintRunCommands, p.color);
         break;
     }
   }

@@ -33,8 +33,11 @@ LetteringSettings lettering_settings(const ComicElement& element);
 // glyph of every line in one path. None when no glyph has an outline. `bounds`, when
 // given, receives the box of every outline point placed, quadratic controls included
 // (the path itself holds quadratics as cubics, whose controls lie nearer the curve).
+// `glyph_starts`, when given, receives the command index where each glyph's
+// contours begin.
 std::optional<Path> lettering_shape(std::string_view text, const LetteringSettings& settings, const FontFace& face,
-                                    std::span<const FontFace> fallbacks, PathBounds* bounds = nullptr);
+                                    std::span<const FontFace> fallbacks, PathBounds* bounds = nullptr,
+                                    std::vector<std::size_t>* glyph_starts = nullptr);
 
 // One paint of the block, in painting order.
 struct LetteringPaint {
@@ -51,6 +54,7 @@ struct LetteringPaint {
 // the paints. None when there is nothing to draw.
 struct LetteringPlan {
   Path shape;
+  std::vector<std::size_t> glyph_starts;  // command index of each glyph's first contour in `shape`
   Transform transform;
   std::vector<LetteringPaint> paints;
 };

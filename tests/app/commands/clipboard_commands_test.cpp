@@ -144,6 +144,17 @@ TEST(PasteScreenshot, HostileClipboardImagesCountAsNoImage) {
   }
 }
 
+TEST(PasteScreenshot, CtrlShiftVPastesTheImageEvenWithAnElementCopied) {
+  AppFixture f;
+  f.app.element_clipboard = elements(f)[0];
+  f.services.image = small_image(2, 2);
+  press(f, Key::V, kModCtrl | kModShift);
+  EXPECT_EQ(f.app.status->first, "Pasted screenshot from clipboard");
+  expect_holds(elements(f)[0], *f.services.image);
+  EXPECT_EQ(elements(f).size(), 3u);  // not the copied element
+  EXPECT_EQ(f.app.undo_stack.size(), 1u);
+}
+
 TEST(PasteScreenshot, WithoutAValidPageKeepsTheUndoStepOnly) {
   AppFixture f;
   f.services.image = small_image();

@@ -147,7 +147,7 @@ TEST(EditProtocol, PruneDropsEntriesOfVanishedElementsAndPages) {
   f.app.photo_textures[kept_element] = {kept_element, 1, 1, tex(), {}};
   f.app.photo_textures[gone_element] = {gone_element, 1, 2, tex(), {}};
   f.app.vector_textures[gone_element] = {3, tex()};
-  f.app.thumbnail_textures[gone_page] = tex();
+  f.app.thumbnail_textures[gone_page] = {7, tex()};
   f.app.background_textures[f.app.project.pages[1].id] = {4, tex()};
   f.app.asset_textures["sticker"] = tex();
   f.app.page_revisions[gone_page] = 7;

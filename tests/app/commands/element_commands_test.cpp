@@ -61,8 +61,12 @@ TEST(AddCommands, AppendOnTopSelectedAloneWithOneUndoStep) {
 TEST(AddCommands, ChineseTextsAndTheShelfVariants) {
   AppFixture f;
   f.app.chinese = true;
+  f.app.edit_corners = true;
+  UtcTimestamp old_stamp = f.app.project.modifiedAt;
   add_element(f.app, ElementKind::Lettering);
   EXPECT_EQ(elements(f).back().text, "重磅出击！");
+  EXPECT_FALSE(f.app.edit_corners);  // add_element alone also ends corner editing and touches the project
+  EXPECT_NE(f.app.project.modifiedAt, old_stamp);
   add_caption(f.app);
   EXPECT_EQ(elements(f).back().text, "与此同时……");
   EXPECT_EQ(elements(f).back().artwork->shape, BalloonShape::Slant);

@@ -122,9 +122,9 @@ TEST_F(PageCommands, AMoveOfAnotherPageShowsItAndDropsTheSelection) {
 TEST_F(PageCommands, DeleteDropsThePagesTextures) {
   int live = 0;
   PageId gone = app.project.pages[1].id;
-  app.thumbnail_textures[gone] = std::make_shared<test::CountingTexture>(live);
+  app.thumbnail_textures[gone] = {1, std::make_shared<test::CountingTexture>(live)};
   app.background_textures[gone] = {1, std::make_shared<test::CountingTexture>(live)};
-  app.thumbnail_textures[app.project.pages[0].id] = std::make_shared<test::CountingTexture>(live);
+  app.thumbnail_textures[app.project.pages[0].id] = {1, std::make_shared<test::CountingTexture>(live)};
   run_page_command(app, {1, Word::Delete});
   EXPECT_EQ(live, 1);
   EXPECT_FALSE(app.thumbnail_textures.count(gone));

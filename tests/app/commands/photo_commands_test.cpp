@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <webp/encode.h>
 
+#include "app/commands/element_commands.h"
 #include "app/support/app_fixture.h"
 #include "app/support/undo_check.h"
 #include "export/jpeg_encoder.h"
@@ -98,6 +99,26 @@ TEST(ImportPhotoIntoPanel, StoresTheFileBytesOfEachFormat) {
     ASSERT_EQ(f.services.dialog_calls.size(), 1u);
     EXPECT_EQ(f.services.dialog_calls[0].filters[0].name, "Images");
   }
+}
+
+TEST(ImportPhotoIntoPanel, UndoStepsShareThePhotoBytes) {
+  PhotoFiles files;
+  AppFixture f;
+  f.services.open_answers = {files.png};
+  import_photo_into_panel(f.app, elements(f)[0].id);
+  toggle_lock(f.app, elements(f)[1].id);
+  toggle_lock(f.app, elements(f)[1].id);
+  // Both later undo entries hold the photo through the live project's buffer, not a copy.
+  const void* live = elements(f)[0].imageData->identity();
+  ASSERT_EQ(f.app.undo_stack.size(), 3u);
+  EXPECT_EQ(f.app.undo_stack[1].pages[0].elements[0].imageData->identity(), live);
+  EXPECT_EQ(f.app.undo_stack[2].pages[0].elements[0].imageData->identity(), live);
+  EXPECT_FALSE(f.app.undo_stack[0].pages[0].elements[0].imageData);
+  f.app.undo();
+  f.app.undo();
+  EXPECT_EQ(elements(f)[0].imageData->identity(), live);
+  f.app.undo();
+  EXPECT_FALSE(elements(f)[0].imageData);
 }
 
 TEST(ImportPhotoIntoPanel, ProblemsStopBeforeAnyChange) {

@@ -187,7 +187,8 @@ TEST(StartUp, ReadsThemeAndLanguageIgnoringAsciiCase) {
   };
   const Case cases[] = {{R"({"theme":"DARK","lang":"Zh"})", true, true},
                         {R"({"theme":"Dark","lang":"zh-CN"})", true, false},
-                        {R"({"theme":"dark","show_grid":"x"})", false, false}};
+                        // A bad value defaults alone: the theme read beside it stays.
+                        {R"({"theme":"dark","show_grid":"x"})", true, false}};
   for (const auto& c : cases) {
     auto settings = test::scratch_dir("startup-prefs");
     test::write_file(settings / "prefs.json", c.prefs);

@@ -20,6 +20,7 @@ struct Observed {
   bool fit = false, export_open = false, clipboard = false, dirty = false;
   std::optional<ElementId> selected;
   std::optional<PendingAction> pending;
+  std::optional<std::string> status;
   bool operator==(const Observed&) const = default;
 };
 
@@ -27,7 +28,7 @@ Observed observe(const AppFixture& f) {
   const EditorApp& a = f.app;
   return {write_document_json(a.project), a.undo_stack.size(), a.redo_stack.size(), a.current_page,
           f.services.dialog_calls.size(), a.zoom, a.fit_requested, a.export_open, a.element_clipboard.has_value(),
-          a.dirty, a.selected, a.pending_action};
+          a.dirty, a.selected, a.pending_action, a.status ? std::optional(a.status->first) : std::nullopt};
 }
 
 struct Row {
@@ -53,6 +54,7 @@ void prepare(AppFixture& f) {
   a.select_element(a.project.pages[1].elements[0].id);
   a.zoom = 1.0f;
   a.fit_requested = false;
+  f.services.text = "pasted words";
 }
 
 const ComicElement& selected_element(const AppFixture& f) {
@@ -121,6 +123,17 @@ std::vector<Row> rows() {
        [](AppFixture& f) {
          ASSERT_TRUE(f.app.element_clipboard);
          EXPECT_EQ(f.app.element_clipboard->id, *f.app.selected);
+       }},
+      {"Ctrl+Shift+V paste screenshot", {Key::V, kModCtrl | kModShift},
+       [](AppFixture& f) {
+         ASSERT_TRUE(f.app.status);  // no image on the clipboard: and no text paste in the same frame
+         EXPECT_EQ(f.app.status->first, "No image found in Windows clipboard");
+         EXPECT_EQ(f.app.project.pages[1].elements.size(), 3u);
+       }},
+      {"Ctrl+V paste", {Key::V, kModCtrl},
+       [](AppFixture& f) {
+         ASSERT_EQ(f.app.project.pages[1].elements.size(), 4u);
+         EXPECT_EQ(f.app.project.pages[1].elements.back().text, "pasted words");
        }},
       {"Right nudge", {Key::Right, kModNone},
        [](AppFixture& f) { EXPECT_DOUBLE_EQ(selected_element(f).frame.origin.x, 1.0); }},

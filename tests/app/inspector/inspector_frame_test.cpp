@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/support/app_fixture.h"
+#include "app/inspector/style_sections.h"
+#include "app/ui/interface_fonts.h"
 #include "model/page_themes.h"
+#include "util/utf8.h"
 
 namespace vantrel {
 namespace {
@@ -203,6 +206,61 @@ TEST(InspectorFrame, AssetLibraryWinsOverTheTemplateChooser) {
   finish_inspector_pass(f.app, r, false);
   EXPECT_FALSE(f.app.templates_open);
   EXPECT_TRUE(f.app.assets_open);
+}
+
+TEST(InspectorFrame, StyleAndPhotoRequestsRunTheirCommands) {
+  Fixture f;
+  ElementId a = f.element(0).id, b = f.element(1).id;
+  f.element(0).fillHex = "#123456";
+  InspectorRequests paste_first;
+  paste_first.paste_style = b;
+  finish_inspector_pass(f.app, paste_first, false);
+  EXPECT_EQ(f.app.status->first, "Copy an item's style first");
+
+  InspectorRequests copy;
+  copy.copy_style_request = a;
+  finish_inspector_pass(f.app, copy, false);
+  EXPECT_EQ(f.app.status->first, "Style copied");
+  InspectorRequests paste;
+  paste.paste_style = b;
+  finish_inspector_pass(f.app, paste, false);
+  EXPECT_EQ(f.element(1).fillHex, "#123456");
+
+  f.app.chinese = true;
+  InspectorRequests shot;
+  shot.paste_screenshot_request = true;  // the fake clipboard holds no image
+  finish_inspector_pass(f.app, shot, false);
+  EXPECT_EQ(f.app.status->first, "系统剪贴板中没有图片");
+}
+
+// The Chinese texts the inspector shows are drawn with glyphs the atlas holds.
+TEST(InspectorFrame, ChineseTextsAreInTheGlyphList) {
+  std::vector<std::string> texts;
+  for (std::size_t c = 0; c < kInspectorCardCount; ++c) texts.push_back(card_title(static_cast<InspectorCard>(c), true));
+  ComicElement e;
+  for (K kind : {K::Balloon, K::Caption, K::Lettering, K::Panel}) {
+    e.kind = kind;
+    for (const TabLabel& t : element_tab_labels(&e, true)) texts.push_back(t.text);
+  }
+  texts.push_back(lock_chip_text(true, true));
+  texts.push_back(lock_chip_text(false, true));
+  texts.push_back(locked_banner_text(true));
+  for (const FontChip& chip : content_font_view(e, true).fonts) texts.push_back(chip.text);
+  e.imageData = ImageData(std::vector<std::uint8_t>{1});
+  texts.push_back(panel_photo_view(e, true).import_text);
+  e.imageData.reset();
+  texts.push_back(panel_photo_view(e, true).import_text);
+  std::string_view known = ui::interface_glyph_text();
+  for (const std::string& text : texts) {
+    for (std::size_t i = 0; i < text.size();) {
+      std::size_t len = 1;
+      char32_t cp = utf8_decode(text, i, len);
+      if (cp >= 0x100) {
+        EXPECT_NE(known.find(text.substr(i, len)), std::string_view::npos) << text;
+      }
+      i += len;
+    }
+  }
 }
 
 }  // namespace

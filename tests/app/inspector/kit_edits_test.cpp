@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/inspector/section_fixture.h"
 #include "app/support/app_fixture.h"
 #include "model/document_ops.h"
 
@@ -14,15 +15,7 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// One frame's edit session over a small project.
-struct SessionFixture {
-  ComicProject project = test::make_test_project(1, 1);
-  ComicProject before = project.clone();
-  InspectorRequests requests;
-  EditSession session{before, requests};
-  ComicElement& element() { return project.pages[0].elements[0]; }
-  bool committed() const { return requests.changed && requests.pending_snapshot.has_value(); }
-};
+using SessionFixture = test::SectionFixture;
 
 TEST(InspectorKit, ChipTextShrinksBeyondElevenCharacters) {
   struct Case {

@@ -61,29 +61,111 @@ TEST(AppPrefsText, AcceptsAnyOrderUnknownKeysAndTheArrayForm) {
   }
 }
 
-TEST(AppPrefsText, RefusesMalformedFiles) {
-  const char* cases[] = {
-      R"({"show_grid":"yes"})",          // wrong type
-      R"({"lang":"zh","lang":"en"})",    // a key twice
-      R"({"theme":"dark"} x)",           // text after the object
-      R"("dark")",                       // neither object nor array
-      R"(["a","b",true,true,true,[],1])",  // more than six values
-      R"({"recent_files":[1]})",
+TEST(AppPrefsText, RefusesTextThatIsNotJson) {
+  const char* not_json[] = {
+      R"({"theme":"dark"} x)",  // text after the object
       R"({"theme":"dark",})",
       R"({"theme":"\ud800"})",
       "{\"theme\":\"\xff\"}",
+      R"({"theme":"dark")",
+      R"({"theme":[[[[)",
       "",
+      "theme = dark",
   };
-  for (const char* text : cases) EXPECT_FALSE(read_prefs_json(text).has_value()) << text;
+  for (const char* text : not_json) {
+    bool is_json = true;
+    EXPECT_FALSE(read_prefs_json(text, &is_json).has_value()) << text;
+    EXPECT_FALSE(is_json) << text;
+  }
+  // JSON, but neither an object nor an array: nothing to read, but nothing broken.
+  for (const char* text : {R"("dark")", "42", "null"}) {
+    bool is_json = false;
+    EXPECT_FALSE(read_prefs_json(text, &is_json).has_value()) << text;
+    EXPECT_TRUE(is_json) << text;
+  }
 }
 
-TEST(AppPrefsFile, MissingOrBadFilesGiveTheDefaults) {
+// One bad value of each kind defaults alone; every other value is kept.
+TEST(AppPrefsText, ReadsEachPreferenceOnItsOwn) {
+  const std::string good_rest = R"("theme":"dark","lang":"zh","show_guides":false,"show_grid":true,)"
+                                R"("show_shelf":false,"recent_files":["/a","/b"])";
+  const AppPrefs all_good{"dark", "zh", false, true, false, {"/a", "/b"}};
+  struct Case {
+    const char* key;
+    const char* bad_value;
+    AppPrefs expected;
+  };
+  const Case cases[] = {
+      {"theme", "7", {"light", "zh", false, true, false, {"/a", "/b"}}},
+      {"lang", R"(["zh"])", {"dark", "en", false, true, false, {"/a", "/b"}}},
+      {"show_guides", R"("no")", {"dark", "zh", true, true, false, {"/a", "/b"}}},
+      {"show_grid", R"("yes")", {"dark", "zh", false, false, false, {"/a", "/b"}}},
+      {"show_shelf", "null", {"dark", "zh", false, true, true, {"/a", "/b"}}},
+      {"recent_files", R"("/a")", {"dark", "zh", false, true, false, {}}},
+      {"recent_files", R"({"0":"/a"})", {"dark", "zh", false, true, false, {}}},
+      // A list keeps its text items.
+      {"recent_files", R"([1,"/c",null,["/d"],"/e"])", {"dark", "zh", false, true, false, {"/c", "/e"}}},
+  };
+  int seed = 0;
+  for (const Case& c : cases) {
+    // The bad value replaces the good one, wherever it stands.
+    std::string text = "{" + good_rest + "}";
+    const std::string key = std::string("\"") + c.key + "\":";
+    const std::size_t at = text.find(key) + key.size();
+    const std::size_t end = text.find(std::string(c.key) == "recent_files" ? "]" : ",", at) +
+                            (std::string(c.key) == "recent_files" ? 1 : 0);
+    text.replace(at, end - at, c.bad_value);
+    test::save_corpus("prefs_json", "one-bad-" + std::to_string(seed++), std::string_view(text));
+    auto got = read_prefs_json(text);
+    ASSERT_TRUE(got.has_value()) << text;
+    EXPECT_EQ(*got, c.expected) << text;
+  }
+  ASSERT_TRUE(read_prefs_json("{" + good_rest + "}"));
+  EXPECT_EQ(*read_prefs_json("{" + good_rest + "}"), all_good);
+
+  // A key given twice is ambiguous: it alone defaults.
+  auto twice = read_prefs_json(R"({"lang":"zh","theme":"dark","lang":"en"})");
+  ASSERT_TRUE(twice);
+  EXPECT_EQ(*twice, (AppPrefs{"dark", "en", true, false, true, {}}));
+  // The array form: a bad value defaults alone; values past the sixth are ignored.
+  auto array = read_prefs_json(R"(["dark",1,false,"x",false,["/p"],7,{"x":[]}])");
+  ASSERT_TRUE(array);
+  EXPECT_EQ(*array, (AppPrefs{"dark", "en", false, false, false, {"/p"}}));
+}
+
+TEST(AppPrefsFile, OneBadValueKeepsTheOthersAndTheFileStays) {
   auto dir = test::scratch_dir("prefs-bad");
   EXPECT_EQ(AppPrefs::load(dir), AppPrefs::make_default());
-  test::write_file(dir / "prefs.json", R"({"theme":"dark","show_grid":"true"})");
+  const std::string text = R"({"theme":"dark","lang":"zh","show_grid":"true"})";
+  test::write_file(dir / "prefs.json", text);
+  AppPrefs loaded = AppPrefs::load(dir);
+  EXPECT_EQ(loaded, (AppPrefs{"dark", "zh", true, false, true, {}}));
+  // Valid JSON is not moved aside: the next save rewrites it with the good values.
+  EXPECT_EQ(test::read_file(dir / "prefs.json"), text);
+  EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json.bad"));
+}
+
+TEST(AppPrefsFile, AFileThatIsNotJsonIsKeptAsideOnceBeforeAnySave) {
+  auto dir = test::scratch_dir("prefs-not-json");
+  const std::string first = "theme = dark\nlang = zh\n";
+  test::write_file(dir / "prefs.json", first);
   AppPrefs loaded = AppPrefs::load(dir);
   EXPECT_EQ(loaded, AppPrefs::make_default());
-  EXPECT_EQ(loaded.theme, "light");
+  EXPECT_EQ(test::read_file(dir / "prefs.json.bad"), first);
+  EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json"));
+  // The save that follows (opening any file triggers one) cannot touch it, and a
+  // second load finds nothing more to keep aside.
+  loaded.add_recent(dir / "story.vantrel");
+  loaded.save(dir);
+  EXPECT_EQ(AppPrefs::load(dir).theme, "light");
+  EXPECT_EQ(test::read_file(dir / "prefs.json.bad"), first);
+  EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json.bad-2"));
+  // A later broken file never overwrites the earlier one.
+  const std::string second = "{\"theme\":";
+  test::write_file(dir / "prefs.json", second);
+  EXPECT_EQ(AppPrefs::load(dir), AppPrefs::make_default());
+  EXPECT_EQ(test::read_file(dir / "prefs.json.bad"), first);
+  EXPECT_EQ(test::read_file(dir / "prefs.json.bad-2"), second);
 }
 
 TEST(AppPrefsFile, SaveAndLoadRoundTripAndDropVanishedRecents) {

@@ -31,6 +31,10 @@ class FakeServices final : public AppServices {
   };
   std::deque<std::optional<std::filesystem::path>> open_answers, save_answers;
   std::vector<DialogCall> dialog_calls;
+  // The default handler's calls (opening a file, a folder, a web address).
+  bool launch_fails = false;
+  std::vector<std::filesystem::path> opened_paths, shown_in_folder;
+  std::vector<std::string> opened_urls;
 
   void advance(std::chrono::milliseconds d) { clock += d; }
   // Runs the oldest held job; false when none waits.
@@ -62,9 +66,18 @@ class FakeServices final : public AppServices {
   std::optional<ClipboardImage> clipboard_image() override { return image; }
   std::optional<std::string> clipboard_text() override { return text; }
   void set_clipboard_text(const std::string& t) override { text = t; }
-  bool open_path(const std::filesystem::path&) override { return true; }
-  bool show_in_folder(const std::filesystem::path&) override { return true; }
-  bool open_url(const std::string&) override { return true; }
+  bool open_path(const std::filesystem::path& p) override {
+    opened_paths.push_back(p);
+    return !launch_fails;
+  }
+  bool show_in_folder(const std::filesystem::path& p) override {
+    shown_in_folder.push_back(p);
+    return !launch_fails;
+  }
+  bool open_url(const std::string& url) override {
+    opened_urls.push_back(url);
+    return !launch_fails;
+  }
   bool start_job(std::function<void()> body) override {
     if (refuse_threads) return false;
     jobs.push_back(std::move(body));

@@ -108,3 +108,62 @@ TEST(InterfaceGlyphs, TheLibraryWindowsChineseTextsAreCovered) {
 
 }  // namespace
 }  // namespace vantrel::ui
+
+#include "app/views/export_view.h"
+#include "app/views/shelf_view.h"
+#include "app/views/top_bar_view.h"
+#include "app/views/whats_new_view.h"
+
+namespace vantrel::ui {
+namespace {
+
+// Every Chinese text of the bars and the export and What's New windows is in the atlas.
+TEST(InterfaceGlyphs, TheBarsAndWindowsChineseTextsAreCovered) {
+  test::AppFixture f;
+  f.app.prefs.recent_files = {"/tmp/a.vantrel"};
+  std::vector<std::string> texts;
+  for (bool narrow : {false, true}) {
+    for (bool dark : {false, true}) {
+      f.app.set_theme(dark);
+      const TopBarView bar = top_bar_view(f.app, true, narrow);
+      texts.push_back(bar.recent_heading);
+      for (const auto* group : {&bar.file, &bar.history, &bar.windows, &bar.right})
+        for (const BarItem& item : *group) {
+          texts.push_back(item.label);
+          texts.push_back(item.tooltip);
+        }
+    }
+  }
+  for (const ShelfButton& b : shelf_buttons(true)) texts.push_back(b.label);
+  texts.push_back("你好！嗯……轰！请先截图 (Win+Shift+S) 或复制一张图片");
+  for (ExportFormat format : {ExportFormat::Png, ExportFormat::Jpeg}) {
+    f.app.export_format = format;
+    f.app.exporting = true;
+    f.app.project.pages[0].elements.clear();
+    for (bool current : {false, true}) {
+      f.app.export_current_page_only = current;
+      const ExportView v = export_view(f.app, true);
+      for (const std::string& t : {v.format_label, v.pages_label, v.resolution_label, v.preflight, *v.progress,
+                                   v.open_file_label, v.show_folder_label, v.start_label, v.close_label})
+        texts.push_back(t);
+      for (const auto& c : v.pages) texts.push_back(c.label);
+      for (const auto& c : v.resolutions) texts.push_back(c.label);
+      if (v.transparent_label) texts.push_back(*v.transparent_label);
+      if (v.note) texts.push_back(*v.note);
+    }
+  }
+  f.app.last_export = ExportOutcome{{"a.png"}, 1, 300};
+  texts.push_back(export_view(f.app, true).result->outcome_line);
+  const WhatsNewView notes = whats_new_view(true);
+  texts.push_back(notes.intro);
+  texts.push_back(notes.release_notes_label);
+  texts.push_back(notes.close_label);
+  for (const WhatsNewItem& item : notes.items) {
+    texts.push_back("• " + item.heading);
+    texts.push_back(item.description);
+  }
+  for (const auto& text : texts) EXPECT_EQ(missing_glyphs(text), "") << text;
+}
+
+}  // namespace
+}  // namespace vantrel::ui

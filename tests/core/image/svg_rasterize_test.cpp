@@ -193,5 +193,20 @@ TEST(SvgRasterize, BrokenSvgGivesNothingAndNeverReachesRasterDecoders) {
   EXPECT_TRUE(rasterize_svg(as_bytes(ok), 1, 1));
 }
 
+// Internal entities are expanded text, nothing more: the drawing decodes. (The
+// system XML parser leaks a little per entity; the sanitizer and fuzz runs
+// suppress its frames, so this test and the seed keep those runs honest.)
+TEST(SvgRasterize, InternalEntitiesDecode) {
+  const std::string svg =
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [<!ENTITY red \"#ff0000\"><!ENTITY note \"a note\">]>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+      "<desc>&note;&note;</desc><rect width=\"10\" height=\"10\" fill=\"&red;\"/></svg>";
+  test::save_corpus("decode_image", "svg_internal_entities", svg);
+  auto got = decode_image_bytes(as_bytes(svg), 10, 10);
+  ASSERT_TRUE(got);
+  const std::uint8_t* mid = got->row(5) + 5 * 4;
+  EXPECT_EQ(std::vector<int>(mid, mid + 4), (std::vector<int>{255, 0, 0, 255}));
+}
+
 }  // namespace
 }  // namespace vantrel

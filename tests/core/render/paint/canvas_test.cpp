@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 namespace vantrel {
@@ -183,6 +185,90 @@ TEST(Canvas, DrawsPixmapsAndCoverage) {
   c2.fill_coverage(mask, 3, 3, Rgba8{0, 255, 0, 255});
   EXPECT_EQ(pm2.read_premul(3, 3), (Rgba8{0, 255, 0, 255}));
   EXPECT_EQ(pm2.read_premul(4, 3).a, 0);
+}
+
+// Overlapping sub-paths laid out as glyphs are: rows of circles, each overlapping
+// its neighbours, under a turned and scaled transform.
+Path rows_of_circles(int per_row) {
+  PathBuilder pb;
+  for (int row = 0; row < 3; ++row)
+    for (int i = 0; i < per_row; ++i) pb.add_circle(6.0 + 0.5 * i, 10.0 + 16.0 * row, 5.0 + 0.01 * (i % 7));
+  return *pb.finish();
+}
+
+struct PixelDiff {
+  int max = 0;
+  int count = 0;
+};
+PixelDiff compare(const Pixmap& a, const Pixmap& b) {
+  a.flush();
+  b.flush();
+  PixelDiff d;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const Rgba8 p = a.read_premul(x, y), q = b.read_premul(x, y);
+      const int m = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+      d.max = std::max(d.max, m);
+      d.count += m > 0;
+    }
+  return d;
+}
+
+TEST(Canvas, LongPathsPaintedInRunsLookLikeOnePaint) {
+  const Path pile = rows_of_circles(100);
+  ASSERT_GT(pile.command_count(), 1500u);
+  const Transform t = Transform::rotate_about(8.0, 30.0, 30.0).then(Transform::scale(1.7));
+  const Rgba8 ink{40, 90, 200, 120};
+  const LinearGradient ramp{{0, 10}, {0, 40}, Rgba8{255, 0, 0, 150}, Rgba8{0, 0, 255, 90}};
+  enum class Op { Fill, Gradient, Stroke };
+  for (const Op op : {Op::Fill, Op::Gradient, Op::Stroke}) {
+    Pixmap whole = make_pixmap(110, 110), runs = make_pixmap(110, 110), short_path = make_pixmap(110, 110);
+    whole.fill_premul({250, 250, 240, 255});
+    runs.fill_premul({250, 250, 240, 255});
+    short_path.fill_premul({250, 250, 240, 255});
+    Canvas cw(whole), cr(runs), cs(short_path);
+    for (Canvas* c : {&cw, &cr, &cs}) c->set_transform(t);
+    switch (op) {
+      case Op::Fill:
+        cw.fill(pile, ink);
+        cr.fill_in_runs(pile, {}, 64, ink);
+        cs.fill_in_runs(pile, {}, pile.command_count(), ink);
+        break;
+      case Op::Gradient:
+        cw.fill(pile, ramp);
+        cr.fill_in_runs(pile, {}, 64, ramp);
+        cs.fill_in_runs(pile, {}, pile.command_count(), ramp);
+        break;
+      case Op::Stroke:
+        cw.stroke(pile, ink, stroke_of(2.5));
+        cr.stroke_in_runs(pile, {}, 64, ink, stroke_of(2.5));
+        cs.stroke_in_runs(pile, {}, pile.command_count(), ink, stroke_of(2.5));
+        break;
+    }
+    // A path within the limit is painted exactly as one paint.
+    EXPECT_EQ(compare(whole, short_path).count, 0) << static_cast<int>(op);
+    // In runs, the circles are still painted once where they overlap: the
+    // semi-transparent colour does not build up. Pixels differ only slightly at
+    // partial coverage.
+    const PixelDiff d = compare(whole, runs);
+    EXPECT_LE(d.max, 40) << static_cast<int>(op);
+    EXPECT_LT(d.count, 110 * 110 / 20) << static_cast<int>(op);
+    runs.flush();
+    whole.flush();
+    const PathPoint centre = t.map(30.0, 26.0);
+    const int cx = static_cast<int>(centre.x), cy = static_cast<int>(centre.y);
+    EXPECT_EQ(runs.read_premul(cx, cy), whole.read_premul(cx, cy)) << static_cast<int>(op);
+  }
+  // Paths that may not reach cairo draw nothing, in runs as in one go.
+  Pixmap pm = make_pixmap(20, 20);
+  Canvas c(pm);
+  c.set_transform(Transform::scale(1e9));
+  c.fill_in_runs(pile, {}, 64, ink);
+  c.stroke_in_runs(pile, {}, 64, ink, stroke_of(kNaN));
+  c.set_transform(Transform::translate(-500, -500));  // entirely off the pixmap
+  c.stroke_in_runs(pile, {}, 64, ink, stroke_of(2));
+  EXPECT_TRUE(c.ok());
+  EXPECT_TRUE(all_transparent(pm));
 }
 
 }  // namespace

@@ -7,8 +7,12 @@
 
 #include <thread>
 
+#include "model/document_json.h"
+#include "model/sample_project.h"
+#include "render/paint/canvas.h"
 #include "render/text/font_set.h"
 #include "render/text/text_block.h"
+#include "support/test_support.h"
 
 namespace vantrel {
 namespace {
@@ -316,6 +320,125 @@ TEST(Lettering, TwoThreadsWithOneFontSetPaintTheSamePixels) {
   tb.join();
   EXPECT_EQ(a, alone);
   EXPECT_EQ(b, alone);
+}
+
+// FNV-1a over the pixel rows (premultiplied words, stride padding left out).
+std::uint64_t pixel_checksum(const Pixmap& pm) {
+  pm.flush();
+  std::uint64_t h = 1469598103934665603ull;
+  for (int y = 0; y < pm.height(); ++y) {
+    const std::uint8_t* row = pm.data() + static_cast<std::size_t>(y) * pm.stride();
+    for (int i = 0; i < pm.width() * 4; ++i) h = (h ^ row[i]) * 1099511628211ull;
+  }
+  return h;
+}
+
+// A lettering with depth, outline, shadow, gradient and semi-transparent paints,
+// turned and bent, so every paint overlaps another at partial coverage.
+ComicElement layered_lettering() {
+  ComicElement e = lettering("KRAKA-BOOM!", 260, 90);
+  e.frame.origin = {30, 40};
+  e.fillHex = "#FFE064";
+  e.strokeHex = "#7A1FA2";
+  e.strokeWidth = 2.6;
+  e.opacity = 0.62;
+  e.letteringDepth = 7.5;
+  e.letteringWarp = 0.3;
+  e.glyphTiltDegrees = 4;
+  e.letteringShear = 0.15;
+  e.rotationDegrees = 9;
+  e.artwork = ComicArtwork{};
+  e.artwork->shadow = true;
+  e.artwork->gradientEndHex = "#FF6B57";
+  return e;
+}
+
+// Checksums of renders made before lettering was painted in pieces and before its
+// layers shared masks: those changes must leave these pixels exactly as they were.
+TEST(Lettering, PixelsMatchTheReferenceRenders) {
+  const ComicPage page = build_sample_page();
+  {
+    // Seeds for the page-render fuzzer: the sample page, and a page of the layered lettering.
+    ComicProject project = create_sample_project();
+    test::save_corpus("render_page", "sample-page", write_document_json(project));
+    project.pages.front().elements = {layered_lettering()};
+    test::save_corpus("render_page", "layered-lettering", write_document_json(project));
+  }
+  struct Case { std::uint32_t dpi; std::uint64_t sample_page; std::uint64_t layered; };
+  const Case cases[] = {{72, 5943842918010633980ull, 4866038073728852366ull},
+                        {96, 8736937939191701678ull, 6272004674990744171ull},
+                        {150, 7032192760231350732ull, 4579999022917979882ull},
+                        {300, 6399689471281775115ull, 8816756079038925224ull}};
+  for (const Case& c : cases) {
+    const double g = c.dpi / 72.0;
+    auto made = Pixmap::create(static_cast<int>(page.width * g), static_cast<int>(page.height * g));
+    ASSERT_TRUE(made.ok());
+    Pixmap pm = std::move(made).value();
+    pm.fill_premul({255, 253, 249, 255});
+    for (const ComicElement& e : page.elements)
+      if (e.kind == ElementKind::Lettering)
+        render_lettering(pm, e, pick_font(fonts(), e.fontName.value_or(""), e.text), fonts().cjk_fallbacks,
+                         Transform::scale(g));
+    EXPECT_EQ(pixel_checksum(pm), c.sample_page) << c.dpi << " DPI, sample page";
+
+    auto layered = Pixmap::create(static_cast<int>(340 * g), static_cast<int>(190 * g));
+    ASSERT_TRUE(layered.ok());
+    Pixmap lm = std::move(layered).value();
+    const ComicElement e = layered_lettering();
+    render_lettering(lm, e, pick_font(fonts(), "", e.text), fonts().cjk_fallbacks, Transform::scale(g));
+    EXPECT_EQ(pixel_checksum(lm), c.layered) << c.dpi << " DPI, layered";
+  }
+}
+
+// A long lettering (hundreds of glyphs on a few lines) is painted a run of glyphs
+// at a time: it looks as the plan's paints done on the one shape would, with the
+// semi-transparent layers laid once where neighbouring glyphs' strokes overlap.
+TEST(Lettering, LongTextLooksAsOnePaintOfTheShape) {
+  std::string text;
+  for (int line = 0; line < 6; ++line) text += "KRAK-A-BOOM! WHAM POW SPLAT ZAP BIFF THWACK\n";
+  ComicElement e = layered_lettering();
+  e.text = text;
+  e.frame = {{10, 10}, {420, 160}};
+  const Transform page = Transform::scale(1.5);
+  auto made = Pixmap::create(680, 300);
+  auto made_ref = Pixmap::create(680, 300);
+  ASSERT_TRUE(made.ok() && made_ref.ok());
+  Pixmap pm = std::move(made).value(), ref = std::move(made_ref).value();
+  const FontFace& face = pick_font(fonts(), "", e.text);
+  render_lettering(pm, e, face, fonts().cjk_fallbacks, page);
+
+  const auto p = plan_lettering(e, face, fonts().cjk_fallbacks, page);
+  ASSERT_TRUE(p);
+  ASSERT_GT(p->shape.command_count(), 3000u);  // far beyond one run
+  {
+    Canvas canvas(ref);
+    for (const LetteringPaint& paint : p->paints) {
+      canvas.set_transform(Transform::translate(paint.offset.x, paint.offset.y).then(p->transform));
+      StrokeParams stroke;
+      stroke.width = paint.stroke_width;
+      if (paint.kind == LetteringPaint::Kind::ExtrusionEdge || paint.kind == LetteringPaint::Kind::Outline)
+        canvas.stroke(p->shape, paint.color, stroke);
+      else if (paint.gradient)
+        canvas.fill(p->shape, *paint.gradient);
+      else
+        canvas.fill(p->shape, paint.color);
+    }
+  }
+  pm.flush();
+  ref.flush();
+  int differ = 0, painted = 0, worst = 0;
+  for (int y = 0; y < pm.height(); ++y)
+    for (int x = 0; x < pm.width(); ++x) {
+      const Rgba8 a = pm.read_premul(x, y), b = ref.read_premul(x, y);
+      const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+      painted += b.a != 0;
+      differ += d > 2;
+      worst = std::max(worst, d);
+    }
+  EXPECT_GT(painted, 20000);
+  // A counter filled on its own, or a layer laid twice, would change thousands.
+  EXPECT_LT(differ, painted / 200);
+  EXPECT_LE(worst, 48);
 }
 
 }  // namespace

@@ -1,0 +1,279 @@
+// The cost of one canvas frame on the CPU (texture pass with its cache lookups, bridges and
+// the display list; no GPU) for pages of 50, 200 and 500 mixed elements, warm and from a cold
+// cache, with the decodes, renders and uploads each frame made, set beside one render_page
+// of the same page at screen resolution, which a canvas without caches would pay every frame.
+//
+// Then the pages panel after one undo on a 50-page project (the undo stamps every page): the
+// longest frame (canvas plus thumbnail pass) and the time until every thumbnail shows, beside
+// the same work done the literal way, every outdated thumbnail in one frame.
+//
+// Usage: bench_canvas [frames]   (default 200 warm frames per page)
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/canvas/canvas_display_list.h"
+#include "app/canvas/canvas_textures.h"
+#include "app/canvas/canvas_view.h"
+#include "app/pages/page_cards.h"
+#include "app/pages/thumbnail_scheduler.h"
+#include "image/photo_cache.h"
+#include "model/sample_project.h"
+#include "render/page_renderer.h"
+
+using namespace vantrel;
+
+namespace {
+
+double cpu_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// The application's platform, unused by the canvas.
+class NoServices final : public AppServices {
+ public:
+  Instant now() override { return Clock::now(); }
+  std::filesystem::path settings_dir() override { return "/nonexistent"; }
+  std::optional<std::filesystem::path> pick_open_file(const std::string&, const std::vector<DialogFilter>&) override {
+    return std::nullopt;
+  }
+  std::vector<std::filesystem::path> pick_open_files(const std::string&, const std::vector<DialogFilter>&) override {
+    return {};
+  }
+  std::optional<std::filesystem::path> pick_save_file(const std::string&, const std::vector<DialogFilter>&,
+                                                      const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<ClipboardImage> clipboard_image() override { return std::nullopt; }
+  std::optional<std::string> clipboard_text() override { return std::nullopt; }
+  void set_clipboard_text(const std::string&) override {}
+  bool open_path(const std::filesystem::path&) override { return false; }
+  bool show_in_folder(const std::filesystem::path&) override { return false; }
+  bool open_url(const std::string&) override { return false; }
+  bool start_job(std::function<void()>) override { return false; }
+};
+
+// Uploads stand in for the GPU: the texture keeps only its size.
+class HostTexture final : public Texture {
+ public:
+  HostTexture(int w, int h) : w_(w), h_(h) {}
+  std::uintptr_t handle() const override { return 1; }
+  int width() const override { return w_; }
+  int height() const override { return h_; }
+
+ private:
+  int w_, h_;
+};
+
+class HostTextureFactory final : public TextureFactory {
+ public:
+  TextureHandle upload(const std::string&, const RgbaBitmap& image) override {
+    return std::make_shared<HostTexture>(static_cast<int>(image.width), static_cast<int>(image.height));
+  }
+};
+
+// The sample page's ten elements (photo panels, lettering, captions, balloons) repeated at a
+// smaller size over a letter page until it holds `count`, each with its own id and its own
+// copy of its photo's bytes (so no two photos share a decode).
+ComicPage mixed_page(std::size_t count) {
+  const ComicPage sample = build_sample_page();
+  ComicPage page = ComicPage::create(1);
+  const double scale = 0.35;
+  std::size_t per_row = 6;
+  for (std::size_t i = 0; i < count; ++i) {
+    ComicElement e = sample.elements[i % sample.elements.size()];
+    e.id = Uuid::random_v4();
+    e.frame.size.width *= scale;
+    e.frame.size.height *= scale;
+    e.frame.origin.x = 10.0 + static_cast<double>(i % per_row) * 100.0;
+    e.frame.origin.y = 10.0 + static_cast<double>((i / per_row) % 8) * 95.0 + static_cast<double>(i / 48) * 3.0;
+    if (e.imageData) e.imageData = ImageData(std::vector<std::uint8_t>(e.imageData->bytes().begin(), e.imageData->bytes().end()));
+    if (e.artwork) e.artwork->nextBalloonId.reset();
+    page.elements.push_back(std::move(e));
+  }
+  return page;
+}
+
+struct FrameResult {
+  double ms = 0;
+  double texture_ms = 0;  // keys, fingerprints and cache lookups
+  TextureCounters counters;
+  std::size_t prims = 0;
+};
+
+FrameResult canvas_frame(EditorApp& app, CanvasRenderer& renderer, TextureFactory& factory, CanvasDisplayList& list) {
+  const ScreenRect area{{0, 0}, {1280, 960}};
+  double t0 = cpu_ms();
+  CanvasTextureServices services{renderer, factory, {}};
+  std::optional<CanvasView> view = canvas_view_for(app, area);
+  const ComicPage& page = *app.current_page_ptr();
+  TextureHandle background = background_texture(app, page, services);
+  FrameTextures textures = texture_pass(app, page, services);
+  double t1 = cpu_ms();
+  BridgeMap bridges = balloon_bridges(page);
+  list.clear();
+  build_canvas_display_list(app, {*view, textures, background, bridges, std::nullopt}, list);
+  return {cpu_ms() - t0, t1 - t0, services.counters, list.size()};
+}
+
+// The sample page 50 times (four photo panels each; each page with photos of its own, or
+// all sharing one set), current page 0, the canvas and every thumbnail made; then one edit
+// and its undo, which stamps all 50 pages.
+void fifty_pages_after_undo(EditorApp& app, ThumbnailScheduler& scheduler, ThumbnailRenderer& thumbs,
+                            TextureFactory& factory, CanvasRenderer& renderer, CanvasDisplayList& list,
+                            bool shared_photos) {
+  app.project.pages.clear();
+  const ComicPage shared = build_sample_page();
+  for (std::uint64_t i = 0; i < 50; ++i) {
+    ComicPage page = shared_photos ? shared : build_sample_page();
+    page.regenerate_ids();
+    page.name = "Page " + std::to_string(i + 1);
+    app.project.pages.push_back(std::move(page));
+  }
+  app.current_page = 0;
+  app.thumbnail_textures.clear();
+  app.page_revisions.clear();
+  app.stamp_all_pages();
+  while (thumbnail_pass(app, scheduler, thumbs, factory, false, Clock::now()).pending) {
+  }
+  canvas_frame(app, renderer, factory, list);
+  app.checkpoint();
+  app.project.pages[0].elements[0].frame.origin.x += 1;
+  app.mark_changed();
+  app.undo();
+}
+
+struct PanelRun {
+  double longest_ms = 0, total_ms = 0;
+  std::size_t frames = 0, rendered = 0;
+};
+
+PanelRun pages_panel_run(EditorApp& app, CanvasRenderer& renderer, TextureFactory& factory, CanvasDisplayList& list,
+                         bool shared_photos, bool all_at_once) {
+  auto thumbs = make_core_thumbnail_renderer(app.fonts);
+  ThumbnailScheduler scheduler;
+  shared_photo_cache().clear();
+  fifty_pages_after_undo(app, scheduler, *thumbs, factory, renderer, list, shared_photos);
+  PanelRun run;
+  for (int guard = 0; guard < 1000; ++guard) {
+    double t0 = cpu_ms();
+    canvas_frame(app, renderer, factory, list);
+    bool pending = false;
+    if (all_at_once) {  // the literal way: every outdated thumbnail in this frame
+      for (const auto& page : app.project.pages) {
+        if (!thumbnail_outdated(app, page)) continue;
+        if (auto picture = thumbs->render_thumbnail(page, kThumbnailPixels))
+          app.thumbnail_textures[page.id] = {page_revision(app, page.id), factory.upload("thumb", *picture)};
+        ++run.rendered;
+      }
+    } else {
+      ThumbnailPassResult pass = thumbnail_pass(app, scheduler, *thumbs, factory, false, Clock::now());
+      run.rendered += pass.rendered;
+      pending = pass.pending;
+    }
+    double ms = cpu_ms() - t0;
+    run.longest_ms = std::max(run.longest_ms, ms);
+    run.total_ms += ms;
+    ++run.frames;
+    if (!pending) break;
+  }
+  return run;
+}
+
+void pages_panel_after_undo(EditorApp& app, CanvasRenderer& renderer, TextureFactory& factory,
+                            CanvasDisplayList& list) {
+  std::printf("\npages panel, 50 sample pages after one undo (CPU per frame: canvas + thumbnail pass)\n");
+  std::printf("%-22s %-30s | %14s %7s %9s %22s\n", "photos", "thumbnails", "longest frame", "frames", "rendered",
+              "until all are shown");
+  for (bool shared : {true, false}) {
+    for (bool literal : {false, true}) {
+      PanelRun run = pages_panel_run(app, renderer, factory, list, shared, literal);
+      std::printf("%-22s %-30s | %11.1f ms %7zu %9zu %19.1f ms\n", shared ? "one set, shared" : "four per page",
+                  literal ? "all in one frame (literal)" : "scheduled (2 a frame, 8 ms)", run.longest_ms, run.frames,
+                  run.rendered, run.total_ms);
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+  NoServices services;
+  EditorApp app(services);
+  app.fonts = bridge::load_fonts();
+  if (!app.fonts || !app.fonts->set) {
+    std::fprintf(stderr, "the embedded fonts did not load\n");
+    return 1;
+  }
+  auto renderer = make_core_canvas_renderer(app.fonts);
+  HostTextureFactory factory;
+  CanvasDisplayList list;
+
+  std::printf("canvas frame on the CPU (1280 x 960 canvas, guides and grid on, one selected element)\n");
+  std::printf("%9s | %10s %26s | %10s %10s %11s %7s %10s | %14s %14s\n", "elements", "cold ms",
+              "cold decodes/renders/uploads", "warm ms", "warm/elem", "of it: keys", "prims", "warm work",
+              "render_page", "(photos warm)");
+  double per_element_50 = 0;
+  for (std::size_t count : {std::size_t{50}, std::size_t{200}, std::size_t{500}}) {
+    app.project.pages = {mixed_page(count)};
+    app.current_page = 0;
+    app.zoom = 1.0f;
+    app.pan = {};
+    app.fit_requested = false;
+    app.show_grid = true;
+    app.select_element(app.project.pages[0].elements[count / 2].id);
+    app.photo_textures.clear();
+    app.vector_textures.clear();
+    app.background_textures.clear();
+    shared_photo_cache().clear();
+
+    FrameResult cold = canvas_frame(app, *renderer, factory, list);
+    std::vector<double> warm_ms, warm_texture_ms;
+    TextureCounters warm_work;
+    std::size_t prims = 0;
+    for (int i = 0; i < frames; ++i) {
+      FrameResult warm = canvas_frame(app, *renderer, factory, list);
+      warm_ms.push_back(warm.ms);
+      warm_texture_ms.push_back(warm.texture_ms);
+      warm_work += warm.counters;
+      prims = warm.prims;
+    }
+    double warm = median(warm_ms);
+    double per_element = warm / static_cast<double>(count);
+    if (count == 50) per_element_50 = per_element;
+
+    // The page renderer with its photos decoded afresh, then again with them in the photo cache.
+    shared_photo_cache().clear();
+    double r0 = cpu_ms();
+    Result<Pixmap> picture = render_page(app.project.pages[0], 72, *app.fonts->set, false);
+    double render_ms = cpu_ms() - r0;
+    r0 = cpu_ms();
+    Result<Pixmap> again = render_page(app.project.pages[0], 72, *app.fonts->set, false);
+    double render_warm_ms = cpu_ms() - r0;
+
+    char cold_work[64];
+    std::snprintf(cold_work, sizeof cold_work, "%llu/%llu/%llu", static_cast<unsigned long long>(cold.counters.decodes),
+                  static_cast<unsigned long long>(cold.counters.renders),
+                  static_cast<unsigned long long>(cold.counters.uploads));
+    std::printf("%9zu | %10.1f %26s | %10.3f %10.4f %11.3f %7zu %10s | %11.1f ms %11.1f ms%s\n", count, cold.ms,
+                cold_work, warm, per_element, median(warm_texture_ms), prims, warm_work.idle() ? "none" : "SOME",
+                render_ms, render_warm_ms,
+                picture.ok() && again.ok() ? "" : " (failed)");
+  }
+  std::printf("warm per element at 50 elements: %.4f ms (a linear cost keeps this figure flat)\n", per_element_50);
+  std::printf("render_page: the same page at 72 dpi (zoom 1), once with the photo cache cleared, once warm\n");
+  pages_panel_after_undo(app, *renderer, factory, list);
+  return 0;
+}

@@ -1,0 +1,186 @@
+// The canvas in headless ImGui frames fed pointer, wheel and key state: the fit on the
+// first frame, Ctrl+wheel zoom about the pointer, middle-button and Space drags that pan,
+// and the replay's blend callbacks around textured draws.
+#include <gtest/gtest.h>
+
+#include <imgui.h>
+
+#include "app/support/app_fixture.h"
+#include "app/support/canvas_fakes.h"
+#include "app/ui/canvas_cursor.h"
+#include "app/ui/canvas_painter.h"
+#include "app/ui/panels/panels.h"
+
+namespace vantrel::ui {
+namespace {
+
+constexpr int kSpaceKey = 32;
+
+struct HeadlessCanvas {
+  ImGuiContext* context = ImGui::CreateContext();
+  PanelRegion region{ImVec2(200, 50), ImVec2(1100, 750)};
+  bool draw_canvas = true;
+  HeadlessCanvas() {
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(1440.0f, 900.0f);
+    io.DeltaTime = 1.0f / 60.0f;
+    io.KeyMap[ImGuiKey_Space] = kSpaceKey;
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+  }
+  ~HeadlessCanvas() {
+    release_canvas_picture();
+    ImGui::DestroyContext(context);
+  }
+  void frame(EditorApp& app) {
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(region.min);
+    ImGui::SetNextWindowSize(ImVec2(region.width(), region.height()));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::Begin("##canvas", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollWithMouse);
+    if (draw_canvas) show_canvas(app, region);
+    ImGui::End();
+    ImGui::PopStyleVar();
+    ImGui::Render();
+    ImGui::GetIO().MouseWheel = 0.0f;
+  }
+  void frames(EditorApp& app, int n) {
+    for (int i = 0; i < n; ++i) frame(app);
+  }
+};
+
+TEST(CanvasFrames, FitsOnTheFirstFrameThenZoomsAboutThePointerWithCtrlAndTheWheel) {
+  test::AppFixture f;
+  HeadlessCanvas ui;
+  ImGuiIO& io = ImGui::GetIO();
+  io.MousePos = ImVec2(400, 300);
+  ui.frame(f.app);
+  EXPECT_FALSE(f.app.fit_requested);
+  EXPECT_FLOAT_EQ(f.app.zoom, fit_zoom(900, 700, 612, 792));
+  EXPECT_EQ(f.app.pan, (Vec2f{0, 0}));
+
+  // Two notches with Ctrl: zoom x (1 + 0.002 x 100), the page point under the pointer stays.
+  ScreenRect area{{200, 50}, {1100, 750}};
+  float z0 = f.app.zoom;
+  CanvasPoint under = canvas_view_for(f.app, area)->screen_to_page({400, 300});
+  io.KeyCtrl = true;
+  io.MouseWheel = 2.0f;
+  ui.frame(f.app);
+  io.KeyCtrl = false;
+  EXPECT_NEAR(f.app.zoom, z0 * 1.2f, 1e-5);
+  Vec2f again = canvas_view_for(f.app, area)->page_to_screen(under.x, under.y);
+  EXPECT_NEAR(again.x, 400, 0.05);
+  EXPECT_NEAR(again.y, 300, 0.05);
+
+  // Without Ctrl a notch pans 0.8 x 50 points, spread over a few frames.
+  Vec2f pan = f.app.pan;
+  io.MouseWheel = -1.0f;
+  ui.frames(f.app, 30);
+  EXPECT_NEAR(f.app.pan.y - pan.y, -40.0f, 1e-3);
+  EXPECT_NEAR(f.app.zoom, z0 * 1.2f, 1e-5);
+
+  // Off the canvas the wheel does nothing.
+  io.MousePos = ImVec2(50, 300);
+  io.MouseWheel = 3.0f;
+  pan = f.app.pan;
+  ui.frames(f.app, 10);
+  EXPECT_EQ(f.app.pan, pan);
+}
+
+TEST(CanvasFrames, MiddleDragsAndSpaceDragsPanWithTheGrabbingHand) {
+  test::AppFixture f;
+  HeadlessCanvas ui;
+  ImGuiIO& io = ImGui::GetIO();
+  io.MousePos = ImVec2(500, 400);
+  ui.frame(f.app);
+  (void)take_canvas_cursor();
+  io.MouseDown[2] = true;
+  ui.frame(f.app);
+  io.MousePos = ImVec2(530, 390);
+  ui.frame(f.app);
+  EXPECT_EQ(f.app.pan, (Vec2f{30, -10}));
+  EXPECT_EQ(take_canvas_cursor(), CanvasCursor::Grabbing);
+  io.MouseDown[2] = false;
+  ui.frame(f.app);
+  EXPECT_EQ(take_canvas_cursor(), std::nullopt);
+
+  // Space alone shows the open hand; Space with a primary drag pans.
+  io.KeysDown[kSpaceKey] = true;
+  ui.frame(f.app);
+  EXPECT_EQ(take_canvas_cursor(), CanvasCursor::OpenHand);
+  io.MouseDown[0] = true;
+  ui.frame(f.app);
+  io.MousePos = ImVec2(520, 420);
+  ui.frame(f.app);
+  EXPECT_EQ(f.app.pan, (Vec2f{20, 20}));
+  EXPECT_EQ(take_canvas_cursor(), CanvasCursor::Grabbing);
+  io.MouseDown[0] = false;
+  io.KeysDown[kSpaceKey] = false;
+  ui.frame(f.app);
+  // A primary drag without Space is left to the gestures: the view stays.
+  io.MouseDown[0] = true;
+  ui.frame(f.app);
+  io.MousePos = ImVec2(560, 460);
+  ui.frame(f.app);
+  EXPECT_EQ(f.app.pan, (Vec2f{20, 20}));
+  io.MouseDown[0] = false;
+  ui.frame(f.app);
+}
+
+TEST(CanvasFrames, AnInvalidPagePaintsOnlyTheBackdrop) {
+  test::AppFixture f;
+  HeadlessCanvas ui;
+  auto vertices = [] {
+    ImDrawData* data = ImGui::GetDrawData();
+    int n = 0;
+    for (int i = 0; i < data->CmdListsCount; ++i) n += data->CmdLists[i]->VtxBuffer.Size;
+    return n;
+  };
+  ui.draw_canvas = false;
+  ui.frame(f.app);
+  int window_alone = vertices();
+  ui.draw_canvas = true;
+  f.app.current_page = 9;
+  ui.frame(f.app);
+  EXPECT_FALSE(f.app.fit_requested);
+  EXPECT_EQ(vertices(), window_alone + 4);  // one filled rectangle
+  f.app.current_page = 0;
+  f.app.zoom = std::numeric_limits<float>::quiet_NaN();
+  ui.frame(f.app);  // nothing painted, nothing thrown
+}
+
+TEST(CanvasFrames, TexturedDrawsAreBracketedByBlendCallbacks) {
+  HeadlessCanvas ui;
+  auto tex = std::make_shared<test::SizedTexture>(4, 4, "t");
+  CanvasDisplayList list(4);
+  list[0].kind = CanvasPrim::Kind::FillRect;
+  list[0].rect = {{0, 0}, {10, 10}};
+  for (int i = 1; i <= 2; ++i) {
+    list[static_cast<std::size_t>(i)].kind = CanvasPrim::Kind::Image;
+    list[static_cast<std::size_t>(i)].texture = tex;
+    list[static_cast<std::size_t>(i)].rect = {{0, 0}, {10, 10}};
+  }
+  list[3].kind = CanvasPrim::Kind::FillRect;
+  list[3].rect = {{0, 0}, {10, 10}};
+  ImGui::NewFrame();
+  ImGui::Begin("##t");
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  int before = draw->CmdBuffer.Size;
+  replay_canvas_display_list(draw, list);
+  int callbacks = 0, reset = 0;
+  for (int i = before - 1; i < draw->CmdBuffer.Size; ++i) {
+    if (i < 0 || !draw->CmdBuffer[i].UserCallback) continue;
+    ++callbacks;
+    if (draw->CmdBuffer[i].UserCallback == ImDrawCallback_ResetRenderState) ++reset;
+  }
+  ImGui::End();
+  ImGui::Render();
+  EXPECT_EQ(callbacks, 2);  // one run of two images: one switch there, one back
+  EXPECT_EQ(reset, 1);
+}
+
+}  // namespace
+}  // namespace vantrel::ui

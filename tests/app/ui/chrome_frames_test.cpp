@@ -1,0 +1,223 @@
+// The top bar, the shelf and the export window in a few headless ImGui frames
+// fed real pointer and keyboard events.
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "app/support/app_fixture.h"
+#include "app/ui/e2e_probe.h"
+#include "app/ui/main_window.h"
+
+namespace vantrel::ui {
+namespace {
+
+struct HeadlessUi {
+  ImGuiContext* context = ImGui::CreateContext();
+  MainWindowLayout layout;
+  std::filesystem::path probe_file = test::scratch_dir("chrome-frames") / "probe.txt";
+  HeadlessUi() {
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(1440.0f, 900.0f);
+    io.DeltaTime = 1.0f / 60.0f;
+    // A body font of fractional size, as the interface's 14.5 points: the title
+    // bar is then of fractional height too.
+    ImFontConfig config;
+    config.SizePixels = 14.5f;
+    io.Fonts->AddFontDefault(&config);
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    e2e_probe_enable(probe_file);
+  }
+  ~HeadlessUi() {
+    e2e_probe_enable({});
+    ImGui::DestroyContext(context);
+  }
+  void frame(EditorApp& app) {
+    e2e_probe_begin_frame();
+    ImGui::NewFrame();
+    draw_main_window(app, app.chinese, layout, 1.0f);
+    ImGui::Render();
+    e2e_probe_end_frame();
+  }
+  // The rectangle recorded under `name` in the last frame (min, max).
+  std::optional<std::pair<ImVec2, ImVec2>> rect_of(const std::string& name) {
+    std::istringstream lines(e2e_probe_text());
+    std::string kind, n;
+    float x0, y0, x1, y1;
+    while (lines >> kind >> n) {
+      if (kind == "rect" && lines >> x0 >> y0 >> x1 >> y1) {
+        if (n == name) return std::make_pair(ImVec2(x0, y0), ImVec2(x1, y1));
+      } else {
+        std::string rest;
+        std::getline(lines, rest);
+      }
+    }
+    return std::nullopt;
+  }
+  std::optional<ImVec2> centre_of(const std::string& name) {
+    auto r = rect_of(name);
+    if (!r) return std::nullopt;
+    return ImVec2((r->first.x + r->second.x) * 0.5f, (r->first.y + r->second.y) * 0.5f);
+  }
+  float width_of(const std::string& name) {
+    auto r = rect_of(name);
+    return r ? r->second.x - r->first.x : 0.0f;
+  }
+  // A press and release over the widget, a frame for each event.
+  bool click(EditorApp& app, const std::string& name) {
+    frame(app);  // content-sized windows settle a frame after they change
+    frame(app);
+    std::optional<ImVec2> at = centre_of(name);
+    if (!at) return false;
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = *at;
+    frame(app);
+    io.MouseDown[0] = true;
+    frame(app);
+    io.MouseDown[0] = false;
+    frame(app);
+    return true;
+  }
+};
+
+TEST(ChromeFrames, TheExportButtonOpensTheWindowWhichSizesToItsContent) {
+  HeadlessUi ui;
+  test::AppFixture f;
+  f.app.project.pages.clear();  // no pages: the canvas makes no texture
+  ui.frame(f.app);
+  ASSERT_TRUE(ui.click(f.app, "topbar_export"));
+  EXPECT_TRUE(f.app.export_open);
+  for (int i = 0; i < 4; ++i) ui.frame(f.app);
+  ImGuiWindow* w = ImGui::FindWindowByName(export_title(false));
+  ASSERT_NE(w, nullptr);
+  // ImGui floors the fitted size: with a title bar of fractional height a
+  // content-sized window would show a scrollbar for half a pixel.
+  EXPECT_FALSE(w->ScrollbarY);
+  EXPECT_GE(w->Size.x, 410.0f);
+
+  ASSERT_TRUE(ui.click(f.app, "export_format_png"));
+  EXPECT_EQ(f.app.export_format, ExportFormat::Png);
+  ASSERT_TRUE(ui.click(f.app, "export_dpi_96"));
+  EXPECT_EQ(f.app.export_dpi, 96u);
+  ASSERT_TRUE(ui.click(f.app, "export_close"));
+  EXPECT_FALSE(f.app.export_open);
+}
+
+TEST(ChromeFrames, ADisabledUndoIgnoresItsClickAndAnEnabledOneUndoes) {
+  HeadlessUi ui;
+  test::AppFixture f;
+  f.app.project.pages.clear();
+  ui.frame(f.app);
+  ASSERT_TRUE(ui.click(f.app, "topbar_undo"));
+  EXPECT_TRUE(f.app.redo_stack.empty());
+  f.app.checkpoint();
+  f.app.project.title = "Changed";
+  ui.frame(f.app);
+  ASSERT_TRUE(ui.click(f.app, "topbar_undo"));
+  EXPECT_EQ(f.app.project.title, "Test Comic");
+  EXPECT_EQ(f.app.redo_stack.size(), 1u);
+}
+
+TEST(ChromeFrames, TypingInTheNameFieldMarksChangesWithoutUndo) {
+  HeadlessUi ui;
+  test::AppFixture f;
+  f.app.project.pages.clear();
+  ui.frame(f.app);
+  ASSERT_TRUE(ui.click(f.app, "topbar_title"));
+  ImGui::GetIO().AddInputCharacter('!');
+  ui.frame(f.app);
+  EXPECT_NE(f.app.project.title.find('!'), std::string::npos) << f.app.project.title;
+  EXPECT_TRUE(f.app.dirty);
+  EXPECT_TRUE(f.app.undo_stack.empty());
+}
+
+TEST(ChromeFrames, ARecentPickWithUnsavedChangesWaitsForThePrompt) {
+  HeadlessUi ui;
+  test::AppFixture f;
+  f.app.project.pages.clear();
+  // A file name holding ImGui's id marker is shown whole.
+  f.app.prefs.recent_files = {"/tmp/one##two.vantrel", "/tmp/two.vantrel"};
+  f.app.dirty = true;
+  ui.frame(f.app);
+  ASSERT_TRUE(ui.click(f.app, "topbar_recent"));
+  EXPECT_GT(ui.width_of("recent_0"), ImGui::CalcTextSize("one##two.vantrel", nullptr, false).x);
+  ASSERT_TRUE(ui.click(f.app, "recent_1"));
+  EXPECT_EQ(f.app.pending_action, PendingAction::open_path("/tmp/two.vantrel"));
+}
+
+TEST(ChromeFrames, TheShelfIsDrawnOnlyWhileSwitchedOn) {
+  HeadlessUi ui;
+  test::AppFixture f;
+  f.app.project.pages.clear();
+  ui.frame(f.app);
+  // "+ Panel" runs its command (without a page only the undo step remains).
+  ASSERT_TRUE(ui.click(f.app, "shelf_panel"));
+  EXPECT_EQ(f.app.undo_stack.size(), 1u);
+  ASSERT_TRUE(ui.click(f.app, "topbar_shelf"));
+  EXPECT_FALSE(f.app.show_shelf);
+  ui.frame(f.app);
+  EXPECT_FALSE(ui.centre_of("shelf_panel"));
+}
+
+// The pages panel, the status bar and the Unsaved Changes prompt.
+TEST(ChromeFrames, APageCardButtonIsOneUndoStepAndALabelClickChangesPage) {
+  HeadlessUi ui;
+  test::AppFixture f;  // two pages of plain panels: nothing for the canvas to upload
+  ui.frame(f.app);
+  ASSERT_TRUE(ui.click(f.app, "pages.dup.2"));
+  ASSERT_EQ(f.app.project.pages.size(), 3u);
+  EXPECT_EQ(f.app.project.pages[2].name, "Page 2 Copy");
+  EXPECT_EQ(f.app.current_page, 2u);
+  EXPECT_EQ(f.app.undo_stack.size(), 1u);
+  ASSERT_TRUE(ui.click(f.app, "pages.label.1"));
+  EXPECT_EQ(f.app.current_page, 0u);
+  EXPECT_EQ(f.app.undo_stack.size(), 1u);
+  EXPECT_FALSE(ui.centre_of("pages.up.1"));  // the first card has no "up"
+  ASSERT_TRUE(ui.click(f.app, "pages.up.3"));
+  EXPECT_EQ(f.app.project.pages[1].name, "Page 2 Copy");
+  EXPECT_EQ(f.app.undo_stack.size(), 2u);
+  ASSERT_TRUE(ui.click(f.app, "pages.add_blank"));
+  EXPECT_EQ(f.app.project.pages.size(), 4u);
+  EXPECT_EQ(f.app.current_page, 3u);
+}
+
+TEST(ChromeFrames, StatusBarArrowsAndZoomButtons) {
+  HeadlessUi ui;
+  test::AppFixture f;
+  f.app.zoom = 2.45f;
+  f.app.fit_requested = false;  // the canvas would fit the page on its first frame
+  ui.frame(f.app);
+  ASSERT_TRUE(ui.click(f.app, "status_previous_page"));  // disabled on the first page
+  EXPECT_EQ(f.app.current_page, 0u);
+  ASSERT_TRUE(ui.click(f.app, "status_next_page"));
+  EXPECT_EQ(f.app.current_page, 1u);
+  ASSERT_TRUE(ui.click(f.app, "status_zoom_in"));
+  EXPECT_FLOAT_EQ(f.app.zoom, 2.5f);
+  ASSERT_TRUE(ui.click(f.app, "status_zoom_out"));
+  EXPECT_FLOAT_EQ(f.app.zoom, 2.4f);
+}
+
+TEST(ChromeFrames, ThePromptsCancelAndDontSave) {
+  HeadlessUi ui;
+  test::AppFixture f;
+  f.app.project.pages.clear();
+  f.app.dirty = true;
+  f.app.pending_action = PendingAction::close();
+  ui.frame(f.app);
+  ASSERT_TRUE(ui.click(f.app, "prompt_cancel"));
+  EXPECT_FALSE(f.app.pending_action);
+  EXPECT_FALSE(f.app.close_window);
+  f.app.pending_action = PendingAction::close();
+  ASSERT_TRUE(ui.click(f.app, "prompt_dont_save"));
+  EXPECT_FALSE(f.app.pending_action);
+  EXPECT_TRUE(f.app.close_window);
+  EXPECT_TRUE(f.app.close_confirmed);
+}
+
+}  // namespace
+}  // namespace vantrel::ui

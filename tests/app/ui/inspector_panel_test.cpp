@@ -1,0 +1,258 @@
+// The inspector drawn in a headless ImGui context, fed pointer input: what only
+// live widgets show (ids across a selection change, one undo step per drag).
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include "app/support/app_fixture.h"
+#include "app/ui/e2e_probe.h"
+#include "app/ui/panels/panels.h"
+
+namespace vantrel::ui {
+namespace {
+
+struct Rect {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  ImVec2 at(float fx, float fy) const { return {x0 + (x1 - x0) * fx, y0 + (y1 - y0) * fy}; }
+};
+
+// An ImGui context with no window; the inspector is drawn in a fixed window
+// where the main window puts it, and the widget probes tell where things are.
+class HeadlessInspector {
+ public:
+  static constexpr int kEnterKey = 13;
+  HeadlessInspector() : context_(ImGui::CreateContext()) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(1440, 900);
+    io.DeltaTime = 1.0f / 60.0f;
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->AddFontDefault();
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    e2e_probe_enable(test::scratch_dir("inspector-probe") / "probe.txt");
+  }
+  ~HeadlessInspector() {
+    e2e_probe_enable({});
+    ImGui::DestroyContext(context_);
+  }
+
+  void frame(EditorApp& app, ImVec2 mouse, bool down, bool ctrl = false, bool enter = false) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = mouse;
+    io.MouseDown[0] = down;
+    io.KeyCtrl = ctrl;
+    io.KeyMap[ImGuiKey_Enter] = kEnterKey;
+    io.KeysDown[kEnterKey] = enter;
+    e2e_probe_begin_frame();
+    ImGui::NewFrame();
+    PanelRegion region{ImVec2(1144, 50), ImVec2(1440, 900)};
+    ImGui::SetNextWindowPos(region.min);
+    ImGui::SetNextWindowSize(ImVec2(region.width(), region.height()));
+    ImGui::Begin("##inspector", nullptr, ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove |
+                                              ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoSavedSettings);
+    show_inspector_panel(app, region);
+    ImGui::End();
+    ImGui::Render();
+  }
+
+  // The probed rectangle NAME of the last frame (fails the test when absent).
+  Rect rect(const std::string& name) const {
+    std::istringstream in(e2e_probe_text());
+    std::string kind, key;
+    Rect r;
+    while (in >> kind >> key) {
+      if (kind == "rect" && key == name) {
+        in >> r.x0 >> r.y0 >> r.x1 >> r.y1;
+        return r;
+      }
+      std::string rest;
+      std::getline(in, rest);
+    }
+    ADD_FAILURE() << "no probe " << name << " in\n" << e2e_probe_text();
+    return r;
+  }
+
+ private:
+  ImGuiContext* context_;
+};
+
+struct Fixture : test::AppFixture {
+  HeadlessInspector ui;
+  ComicElement& element(std::size_t i) { return app.project.pages[0].elements[i]; }
+  Fixture() {
+    app.inspector_tab = 1;  // Arrange: the opacity slider
+    for (std::size_t i = 0; i < 3; ++i) element(i).opacity = 1.0;
+    app.select_element(element(0).id);
+  }
+  // Hover, press, release: a click as ImGui sees it.
+  void click(ImVec2 at) {
+    ui.frame(app, at, false);
+    ui.frame(app, at, true);
+    ui.frame(app, at, false);
+  }
+  // Lays the panel out (a widget cannot be pressed in the frame it first appears).
+  void settle() {
+    for (int i = 0; i < 3; ++i) ui.frame(app, ImVec2(0, 0), false);
+  }
+};
+
+TEST(InspectorPanelLive, ASliderDragIsOneUndoStep) {
+  Fixture f;
+  f.settle();
+  const ComicProject original = f.app.project.clone();
+  Rect rail = f.ui.rect("inspector_slider_opacity");
+  f.ui.frame(f.app, rail.at(0.9f, 0.5f), false);
+  f.ui.frame(f.app, rail.at(0.9f, 0.5f), true);
+  for (float x : {0.7f, 0.5f, 0.3f, 0.2f}) f.ui.frame(f.app, rail.at(x, 0.5f), true);
+  EXPECT_TRUE(f.app.gesture_undo_pushed);
+  f.ui.frame(f.app, rail.at(0.2f, 0.5f), false);
+
+  EXPECT_LT(f.element(0).opacity, 0.5);
+  EXPECT_GE(f.element(0).opacity, 0.1);
+  ASSERT_EQ(f.app.undo_stack.size(), 1u);
+  EXPECT_EQ(f.app.undo_stack[0], original);
+  EXPECT_FALSE(f.app.gesture_undo_pushed);
+  EXPECT_TRUE(f.app.dirty);
+
+  // A second drag is a second step.
+  f.ui.frame(f.app, rail.at(0.2f, 0.5f), true);
+  f.ui.frame(f.app, rail.at(0.8f, 0.5f), true);
+  f.ui.frame(f.app, rail.at(0.8f, 0.5f), false);
+  EXPECT_EQ(f.app.undo_stack.size(), 2u);
+}
+
+TEST(InspectorPanelLive, ADragDoesNotFollowTheSelectionToAnotherElement) {
+  Fixture f;
+  f.settle();
+  Rect rail = f.ui.rect("inspector_slider_opacity");
+  f.ui.frame(f.app, rail.at(0.9f, 0.5f), false);
+  f.ui.frame(f.app, rail.at(0.9f, 0.5f), true);
+  f.ui.frame(f.app, rail.at(0.6f, 0.5f), true);
+  const double dragged = f.element(0).opacity;
+  EXPECT_LT(dragged, 1.0);
+
+  // The selection changes (a shortcut, the canvas) while the button is still down.
+  f.app.select_element(f.element(1).id);
+  for (float x : {0.4f, 0.2f, 0.1f}) f.ui.frame(f.app, rail.at(x, 0.5f), true);
+  f.ui.frame(f.app, rail.at(0.1f, 0.5f), false);
+  EXPECT_EQ(f.element(1).opacity, 1.0);  // the new element's slider was never active
+  EXPECT_EQ(f.element(0).opacity, dragged);
+  EXPECT_EQ(f.app.undo_stack.size(), 1u);
+}
+
+TEST(InspectorPanelLive, TypingDoesNotFollowTheSelection) {
+  Fixture f;
+  f.app.inspector_tab = 0;
+  f.element(0).kind = ElementKind::Balloon;
+  f.element(0).text = "Hello";
+  f.element(1).kind = ElementKind::Balloon;
+  f.element(1).text = "World";
+  f.settle();
+  ImGuiIO& io = ImGui::GetIO();
+  // The text field is the first widget of CONTENT & FONT, below the tab strip.
+  Rect tabs = f.ui.rect("inspector_tab_0");
+  ImVec2 field(tabs.x0 + 40, tabs.y1 + 50);
+  f.click(field);
+  io.AddInputCharactersUTF8("XYZ");
+  f.ui.frame(f.app, field, false);
+  ASSERT_NE(f.element(0).text.find("XYZ"), std::string::npos) << f.element(0).text;
+  std::size_t steps = f.app.undo_stack.size();
+  EXPECT_GE(steps, 1u);
+
+  f.app.select_element(f.element(1).id);
+  f.ui.frame(f.app, field, false);
+  io.AddInputCharactersUTF8("Q");
+  f.ui.frame(f.app, field, false);
+  f.ui.frame(f.app, field, false);
+  EXPECT_EQ(f.element(1).text, "World");
+  EXPECT_EQ(f.element(0).text.find('Q'), std::string::npos);
+}
+
+// A slow drag counts every point of pointer travel: 30 points move X by 30
+// (speed 1) and the rotation by 15 (speed 0.5).
+TEST(InspectorPanelLive, FieldDragsFollowThePointerExactly) {
+  Fixture f;
+  f.element(0).frame.origin.x = 10;
+  f.element(0).rotationDegrees = 0;
+  f.settle();
+  for (const char* probe : {"inspector_field_x", "inspector_rotation"}) {
+    Rect r = f.ui.rect(probe);
+    ImVec2 at = r.at(0.5f, 0.5f);
+    f.ui.frame(f.app, at, false);
+    f.ui.frame(f.app, at, true);
+    for (int step = 1; step <= 30; ++step) f.ui.frame(f.app, ImVec2(at.x + static_cast<float>(step), at.y), true);
+    f.ui.frame(f.app, ImVec2(at.x + 30, at.y), false);
+  }
+  EXPECT_EQ(f.element(0).frame.origin.x, 40);
+  EXPECT_EQ(f.element(0).rotationDegrees, 15);
+  EXPECT_EQ(f.app.undo_stack.size(), 2u);  // one step per drag
+}
+
+// A swatch click is a change even when it equals the colour: one undo step.
+TEST(InspectorPanelLive, ASwatchClickIsOneStepEvenWithoutAChange) {
+  Fixture f;
+  f.app.inspector_tab = 0;
+  f.element(0).fillHex = "#FFE064";
+  f.settle();
+  ImVec2 at = f.ui.rect("inspector_colour_fill_swatch_1").at(0.5f, 0.5f);
+  f.click(at);
+  EXPECT_EQ(f.element(0).fillHex, "#FFE064");
+  EXPECT_EQ(f.app.undo_stack.size(), 1u);
+  at = f.ui.rect("inspector_colour_fill_swatch_3").at(0.5f, 0.5f);
+  f.click(at);
+  EXPECT_EQ(f.element(0).fillHex, "#155BD0");
+  EXPECT_EQ(f.app.undo_stack.size(), 2u);
+}
+
+// A locked element's cards are drawn but take no input; the header's chip unlocks it.
+TEST(InspectorPanelLive, ALockedElementIsEditedOnlyAfterTheChipUnlocksIt) {
+  Fixture f;
+  f.element(0).isLocked = true;
+  f.settle();
+  Rect rail = f.ui.rect("inspector_slider_opacity");
+  f.ui.frame(f.app, rail.at(0.9f, 0.5f), false);
+  f.ui.frame(f.app, rail.at(0.9f, 0.5f), true);
+  f.ui.frame(f.app, rail.at(0.1f, 0.5f), true);
+  f.ui.frame(f.app, rail.at(0.1f, 0.5f), false);
+  EXPECT_EQ(f.element(0).opacity, 1.0);
+  EXPECT_TRUE(f.app.undo_stack.empty());
+
+  ImVec2 chip = f.ui.rect("inspector_lock").at(0.5f, 0.5f);
+  f.click(chip);
+  EXPECT_FALSE(f.element(0).isLocked);
+  EXPECT_EQ(f.app.undo_stack.size(), 1u);  // toggle_lock's own step
+}
+
+// Ctrl+click opens a field for typing; what is typed is clamped, and a value
+// that is not a number is never stored.
+TEST(InspectorPanelLive, TypedFieldValuesAreClampedOrRefused) {
+  struct Case {
+    const char* typed;
+    double stored;
+  };
+  for (Case c : {Case{"5", 24.0}, Case{"9999", 1600.0}, Case{"1e999", 1600.0}, Case{"nan", 100.0}, Case{"250", 250.0}}) {
+    Fixture f;
+    f.element(0).frame.size.width = 100;
+    f.settle();
+    Rect w = f.ui.rect("inspector_field_w");
+    ImVec2 at = w.at(0.6f, 0.5f);
+    f.ui.frame(f.app, at, false, true);
+    f.ui.frame(f.app, at, true, true);
+    f.ui.frame(f.app, at, false, true);
+    f.ui.frame(f.app, at, false);
+    ImGui::GetIO().AddInputCharactersUTF8(c.typed);
+    f.ui.frame(f.app, at, false);
+    f.ui.frame(f.app, at, false, false, true);
+    f.ui.frame(f.app, at, false);
+    f.ui.frame(f.app, at, false);
+    EXPECT_EQ(f.element(0).frame.size.width, c.stored) << c.typed;
+    EXPECT_TRUE(std::isfinite(f.element(0).frame.size.width));
+  }
+}
+
+}  // namespace
+}  // namespace vantrel::ui
