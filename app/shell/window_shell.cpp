@@ -32,6 +32,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/panels/panels.h"
 #include "app/ui/visuals.h"
+#include "app/views/status_bar_view.h"
 #include "assets/embedded_assets.h"
 #include "platform/platform.h"
 
@@ -43,8 +44,6 @@ constexpr const char* kApplicationName = "Vantrel";
 constexpr int kWindowWidth = 1440, kWindowHeight = 900;
 constexpr int kMinWidth = 1080, kMinHeight = 700;
 constexpr int kSettleFrames = 3;            // frames drawn after input so the layout settles
-constexpr double kStatusSeconds = 4.5;      // the status bar shows a message this long
-constexpr double kStatusRepaint = 0.25;
 constexpr double kIdleWaitSeconds = 0.5;
 
 // Key presses of this frame, collected by the key callback (installed before
@@ -403,8 +402,10 @@ Status run_window_shell(const StartOptions& options) {
     repaint_now = out.repaint_now || out.close || app_close || drawing_wants_more || delivered.has_value();
     wait = kIdleWaitSeconds;
     if (out.repaint_after_seconds) wait = std::min(wait, *out.repaint_after_seconds);
-    if (app.status && std::chrono::duration<double>(services.now() - app.status->second).count() < kStatusSeconds)
-      wait = std::min(wait, kStatusRepaint);
+    // A status message disappears on time even when nothing else happens.
+    if (app.status &&
+        std::chrono::duration<double>(services.now() - app.status->second).count() < kStatusMessageSeconds)
+      wait = std::min(wait, kStatusRepaintSeconds);
   }
 
   if (app.smoke_dir && !frame_ms.empty()) {
