@@ -12,6 +12,7 @@
 #include "app/ui/canvas_painter.h"
 #include "app/ui/e2e_probe.h"
 #include "app/ui/gl_texture.h"
+#include "app/ui/inline_text_editor.h"
 #include "app/ui/panels/panels.h"
 #include "app/ui/visuals.h"
 #include "render/geometry/balloon_bridges.h"
@@ -122,9 +123,11 @@ void show_canvas(EditorApp& app, const PanelRegion& region) {
   replay_canvas_display_list(draw, state.list);
   state.totals += services.counters;
   probe_view(*view, state.totals);
+  // Step 13: the in-place text editor, a window of its own over the canvas.
+  inline_text_editor(app, *view);
 
-  // Steps 10 to 12: the pointer gestures on elements. Painting submits no ImGui
-  // items, so the last item is still the canvas region and its response holds.
+  // Steps 10 to 12: the pointer gestures on elements, from the region's response
+  // read right after the region was claimed.
   GestureEffects fx = canvas_gesture_step(app, *view, pointer);
   if (fx.cursor && !view_cursor) request_canvas_cursor(*fx.cursor);
 }
