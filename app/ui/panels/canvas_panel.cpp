@@ -8,6 +8,7 @@
 #include "app/canvas/pointer_tracker.h"
 #include "app/canvas/canvas_textures.h"
 #include "app/canvas/canvas_view.h"
+#include "app/ui/canvas_context_menu.h"
 #include "app/ui/canvas_cursor.h"
 #include "app/ui/canvas_painter.h"
 #include "app/ui/e2e_probe.h"
@@ -130,6 +131,8 @@ void show_canvas(EditorApp& app, const PanelRegion& region) {
   // read right after the region was claimed.
   GestureEffects fx = canvas_gesture_step(app, *view, pointer);
   if (fx.cursor && !view_cursor) request_canvas_cursor(*fx.cursor);
+  if (fx.open_context_menu) open_canvas_context_menu();
+  if (const ComicPage* now = app.current_page_ptr()) canvas_context_menu(app, now->elements);
 }
 
 }  // namespace vantrel::ui
