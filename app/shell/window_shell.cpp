@@ -51,6 +51,7 @@ constexpr double kIdleWaitSeconds = 0.5;
 struct ShellInput {
   std::vector<KeyEvent> keys;
   std::vector<std::filesystem::path> dropped;
+  std::optional<Vec2f> drop_pointer;
   int settle = kSettleFrames;
 };
 ShellInput* g_input = nullptr;
@@ -110,9 +111,13 @@ void on_char(GLFWwindow*, unsigned int) {
   if (g_input) g_input->settle = kSettleFrames;
 }
 
-void on_drop(GLFWwindow*, int count, const char** paths) {
+void on_drop(GLFWwindow* window, int count, const char** paths) {
   if (!g_input) return;
   g_input->settle = kSettleFrames;
+  // The pointer may not have moved in the window during the drag: read it now.
+  double x = 0.0, y = 0.0;
+  glfwGetCursorPos(window, &x, &y);
+  g_input->drop_pointer = Vec2f{static_cast<float>(x), static_cast<float>(y)};
   for (int i = 0; i < count; ++i)
     if (paths[i]) g_input->dropped.emplace_back(paths[i]);
 }
@@ -299,6 +304,7 @@ Status run_window_shell(const StartOptions& options) {
     input_state.keys.clear();
     app.dropped_files = std::move(input_state.dropped);
     input_state.dropped.clear();
+    app.drop_pointer = std::exchange(input_state.drop_pointer, std::nullopt);
     input.close_requested = glfwWindowShouldClose(window) == GLFW_TRUE;
     input.screenshot = std::move(delivered);
     delivered.reset();

@@ -8,6 +8,7 @@
 #include "app/canvas/pointer_tracker.h"
 #include "app/canvas/canvas_textures.h"
 #include "app/canvas/canvas_view.h"
+#include "app/canvas/dropped_files.h"
 #include "app/ui/canvas_context_menu.h"
 #include "app/ui/canvas_cursor.h"
 #include "app/ui/canvas_painter.h"
@@ -107,6 +108,9 @@ void show_canvas(EditorApp& app, const PanelRegion& region) {
   std::optional<CanvasCursor> view_cursor = canvas_view_step(app, area, in);
   if (view_cursor) request_canvas_cursor(*view_cursor);
 
+  // Step 4: dropped files, at the pointer of the drop (else the latest one).
+  handle_drops(app, canvas_view_for(app, area), app.drop_pointer ? app.drop_pointer : pointer.pointer);
+
   // Step 8: without a page that can be shown nothing more is painted.
   std::optional<CanvasView> view = canvas_view_for(app, area);
   if (!view) return;
@@ -121,6 +125,7 @@ void show_canvas(EditorApp& app, const PanelRegion& region) {
   BridgeMap bridges = balloon_bridges(page);
   state.list.clear();
   build_canvas_display_list(app, {*view, textures, background, bridges, marquee_of(app)}, state.list);
+  append_drop_overlay(app, *view, state.list);
   replay_canvas_display_list(draw, state.list);
   state.totals += services.counters;
   probe_view(*view, state.totals);
