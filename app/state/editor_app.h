@@ -132,6 +132,10 @@ class EditorApp {
   std::map<PageId, ThumbnailTexture> thumbnail_textures;
   bool repaint_requested = false;  // the drawing has more to show: another frame at once (the shell clears it)
 
+  // ---- Start-up timing (milliseconds of EditorApp::create, for the start-up print)
+  double startup_project_ms = 0;  // preferences, the start file or the sample, its first page's photos
+  double startup_fonts_ms = 0;    // the render fonts
+
   // ---- Screenshot tour
   std::optional<std::filesystem::path> smoke_dir;
   std::size_t smoke_shot = 0;

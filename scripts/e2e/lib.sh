@@ -14,7 +14,7 @@
 #   e2e_focus_window REGEX [SECS] focuses another window of the program (a file dialog) by its title
 #   e2e_close_window              asks the main window to close (WM_DELETE_WINDOW), as a user does
 #   e2e_wait_exit [SECS]          waits for the program to end by itself; E2E_STATUS holds its status
-#   e2e_sample FILE [PAGES]       writes a small project
+#   e2e_sample FILE [PAGES] [TITLE]  writes a small project
 #   e2e_dump FILE                 prints FILE's document JSON, read through the core
 #   e2e_fail TEXT                 fails the scenario at the current step
 set -euo pipefail

@@ -144,6 +144,7 @@ void show_element_inspector(EditorApp& app, InspectorRequests& requests) {
   // selection changes cannot write into the newly selected element.
   ImGui::PushID(element->id.to_string().c_str());
   SectionContext ctx{*element, app.palette, app.chinese, session, app.style_clipboard.has_value(), app.edit_corners};
+  ctx.bridge_targets = collect_bridge_targets(app.current_page_ptr()->elements, element->id);
   element_inspector(ctx, app.inspector_tab);
   ImGui::PopID();
   ImGui::EndChild();
