@@ -484,6 +484,7 @@ void bridge_combo(const std::string& shown_text, bool zh, ComicElement& element,
     ImGui::PushID(static_cast<int>(i));
     if (selectable_text("##candidate", candidates[i].second, link == candidates[i].first))
       choose_bridge(element, candidates[i].first, session);
+    if (e2e_probe_enabled()) e2e_probe("inspector_bridge_candidate_" + std::to_string(i));
     ImGui::PopID();
   }
   ImGui::EndCombo();
