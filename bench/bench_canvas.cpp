@@ -3,6 +3,10 @@
 // cache, with the decodes, renders and uploads each frame made, set beside one render_page
 // of the same page at screen resolution, which a canvas without caches would pay every frame.
 //
+// Then the pages panel after one undo on a 50-page project (the undo stamps every page): the
+// longest frame (canvas plus thumbnail pass) and the time until every thumbnail shows, beside
+// the same work done the literal way, every outdated thumbnail in one frame.
+//
 // Usage: bench_canvas [frames]   (default 200 warm frames per page)
 #include <time.h>
 
@@ -15,6 +19,8 @@
 #include "app/canvas/canvas_display_list.h"
 #include "app/canvas/canvas_textures.h"
 #include "app/canvas/canvas_view.h"
+#include "app/pages/page_cards.h"
+#include "app/pages/thumbnail_scheduler.h"
 #include "image/photo_cache.h"
 #include "model/sample_project.h"
 #include "render/page_renderer.h"
@@ -121,6 +127,85 @@ FrameResult canvas_frame(EditorApp& app, CanvasRenderer& renderer, TextureFactor
   return {cpu_ms() - t0, t1 - t0, services.counters, list.size()};
 }
 
+// The sample page 50 times (four photo panels each; each page with photos of its own, or
+// all sharing one set), current page 0, the canvas and every thumbnail made; then one edit
+// and its undo, which stamps all 50 pages.
+void fifty_pages_after_undo(EditorApp& app, ThumbnailScheduler& scheduler, ThumbnailRenderer& thumbs,
+                            TextureFactory& factory, CanvasRenderer& renderer, CanvasDisplayList& list,
+                            bool shared_photos) {
+  app.project.pages.clear();
+  const ComicPage shared = build_sample_page();
+  for (std::uint64_t i = 0; i < 50; ++i) {
+    ComicPage page = shared_photos ? shared : build_sample_page();
+    page.regenerate_ids();
+    page.name = "Page " + std::to_string(i + 1);
+    app.project.pages.push_back(std::move(page));
+  }
+  app.current_page = 0;
+  app.thumbnail_textures.clear();
+  app.page_revisions.clear();
+  app.stamp_all_pages();
+  while (thumbnail_pass(app, scheduler, thumbs, factory, false, Clock::now()).pending) {
+  }
+  canvas_frame(app, renderer, factory, list);
+  app.checkpoint();
+  app.project.pages[0].elements[0].frame.origin.x += 1;
+  app.mark_changed();
+  app.undo();
+}
+
+struct PanelRun {
+  double longest_ms = 0, total_ms = 0;
+  std::size_t frames = 0, rendered = 0;
+};
+
+PanelRun pages_panel_run(EditorApp& app, CanvasRenderer& renderer, TextureFactory& factory, CanvasDisplayList& list,
+                         bool shared_photos, bool all_at_once) {
+  auto thumbs = make_core_thumbnail_renderer(app.fonts);
+  ThumbnailScheduler scheduler;
+  shared_photo_cache().clear();
+  fifty_pages_after_undo(app, scheduler, *thumbs, factory, renderer, list, shared_photos);
+  PanelRun run;
+  for (int guard = 0; guard < 1000; ++guard) {
+    double t0 = cpu_ms();
+    canvas_frame(app, renderer, factory, list);
+    bool pending = false;
+    if (all_at_once) {  // the literal way: every outdated thumbnail in this frame
+      for (const auto& page : app.project.pages) {
+        if (!thumbnail_outdated(app, page)) continue;
+        if (auto picture = thumbs->render_thumbnail(page, kThumbnailPixels))
+          app.thumbnail_textures[page.id] = {page_revision(app, page.id), factory.upload("thumb", *picture)};
+        ++run.rendered;
+      }
+    } else {
+      ThumbnailPassResult pass = thumbnail_pass(app, scheduler, *thumbs, factory, false, Clock::now());
+      run.rendered += pass.rendered;
+      pending = pass.pending;
+    }
+    double ms = cpu_ms() - t0;
+    run.longest_ms = std::max(run.longest_ms, ms);
+    run.total_ms += ms;
+    ++run.frames;
+    if (!pending) break;
+  }
+  return run;
+}
+
+void pages_panel_after_undo(EditorApp& app, CanvasRenderer& renderer, TextureFactory& factory,
+                            CanvasDisplayList& list) {
+  std::printf("\npages panel, 50 sample pages after one undo (CPU per frame: canvas + thumbnail pass)\n");
+  std::printf("%-22s %-30s | %14s %7s %9s %22s\n", "photos", "thumbnails", "longest frame", "frames", "rendered",
+              "until all are shown");
+  for (bool shared : {true, false}) {
+    for (bool literal : {false, true}) {
+      PanelRun run = pages_panel_run(app, renderer, factory, list, shared, literal);
+      std::printf("%-22s %-30s | %11.1f ms %7zu %9zu %19.1f ms\n", shared ? "one set, shared" : "four per page",
+                  literal ? "all in one frame (literal)" : "scheduled (2 a frame, 8 ms)", run.longest_ms, run.frames,
+                  run.rendered, run.total_ms);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -189,5 +274,6 @@ int main(int argc, char** argv) {
   }
   std::printf("warm per element at 50 elements: %.4f ms (a linear cost keeps this figure flat)\n", per_element_50);
   std::printf("render_page: the same page at 72 dpi (zoom 1), once with the photo cache cleared, once warm\n");
+  pages_panel_after_undo(app, *renderer, factory, list);
   return 0;
 }

@@ -1,5 +1,6 @@
-// Reads and writes a generated document of 200 pages x 40 elements (about 10 MB) and prints
-// MB/s for both, beside Python's json.load on the same file, with the ratio.
+// Reads and writes a generated document of 200 pages x 40 elements (about 10 MB), beside python's
+// json.loads and json.dumps of the same text timed inside the interpreter (its start-up measured
+// and printed apart). Every step runs three times: min / median, and the ratio ours over python's.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "model/document_json.h"
 
 using namespace vantrel;
@@ -19,7 +21,6 @@ namespace {
 
 constexpr int kPages = 200;
 constexpr int kElementsPerPage = 40;
-constexpr int kRuns = 5;
 
 using Clock = std::chrono::steady_clock;
 
@@ -103,71 +104,88 @@ ComicProject make_project() {
   return p;
 }
 
-// Best wall time of the peer command over a few runs, or a negative value when it cannot run.
-double time_python(const char* script, const std::string& path) {
-  double best = -1;
-  for (int run = 0; run < 3; ++run) {
-    auto start = Clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-      execlp("python3", "python3", "-c", script, path.c_str(),
-             static_cast<char*>(nullptr));
-      _exit(127);
+// python's own json module, timed inside the interpreter: the file is read first (not timed), then
+// json.loads of the text and json.dumps with a two-space indent (our pretty form) kRuns times each.
+// Prints "loads s s s" and "dumps s s s"; the interpreter's start-up is not in these times.
+constexpr const char* kPythonTimer = R"(import json, sys, time
+text = open(sys.argv[1], encoding='utf-8').read()
+loads, dumps = [], []
+for _ in range(int(sys.argv[2])):
+    t = time.perf_counter(); obj = json.loads(text); loads.append(time.perf_counter() - t)
+    t = time.perf_counter(); json.dumps(obj, indent=2); dumps.append(time.perf_counter() - t)
+print('loads', *loads)
+print('dumps', *dumps)
+)";
+
+struct PythonTimes {
+  bench::Stats loads, dumps;
+};
+
+PythonTimes time_python_in_process(const std::string& path) {
+  PythonTimes times;
+  const std::string out = path + ".times";
+  if (!bench::run_command({"python3", "-c", kPythonTimer, path, std::to_string(bench::kRuns)}, nullptr, out.c_str()).ok)
+    return times;
+  std::ifstream in(out);
+  std::string word;
+  while (in >> word) {
+    std::vector<double> runs;
+    for (int i = 0; i < bench::kRuns; ++i) {
+      double v = -1;
+      in >> v;
+      runs.push_back(v);
     }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    double t = seconds_since(start);
-    best = best < 0 ? t : std::min(best, t);
+    if (word == "loads") times.loads = bench::stats_of(runs);
+    if (word == "dumps") times.dumps = bench::stats_of(runs);
   }
-  return best;
+  std::filesystem::remove(out);
+  return times;
 }
 
 }  // namespace
 
 int main() {
   const ComicProject project = make_project();
+  std::printf("load average at start: %.1f; every figure min / median of %d runs\n", bench::load_average(),
+              bench::kRuns);
 
   std::string text;
-  double write_best = 1e9;
-  for (int run = 0; run < kRuns; ++run) {
+  const bench::Stats write = bench::repeat([&] {
     auto start = Clock::now();
     text = write_document_json(project);
-    write_best = std::min(write_best, seconds_since(start));
-  }
+    return seconds_since(start);
+  });
   const double mb = static_cast<double>(text.size()) / 1e6;
-
-  double read_best = 1e9;
-  for (int run = 0; run < kRuns; ++run) {
+  bool read_ok = true;
+  const bench::Stats read = bench::repeat([&] {
     auto start = Clock::now();
     Result<ComicProject> back = read_document_json(text);
-    read_best = std::min(read_best, seconds_since(start));
-    if (!back || back->pages.size() != project.pages.size()) {
-      std::fprintf(stderr, "read failed: %s\n", back ? "page count" : back.error().c_str());
-      return 1;
-    }
+    const double t = seconds_since(start);
+    read_ok = read_ok && back && back->pages.size() == project.pages.size();
+    return t;
+  });
+  if (!read_ok) {
+    std::fprintf(stderr, "read failed\n");
+    return 1;
   }
 
   const std::string path = (std::filesystem::temp_directory_path() / "vantrel_bench_document.json").string();
   std::ofstream(path, std::ios::binary) << text;
-  const double python = time_python("import json,sys; json.load(open(sys.argv[1]))", path);
-  // The interpreter's start-up alone, so that the parse itself can be compared too.
-  const double startup = time_python("import json,sys", path);
+  const PythonTimes python = time_python_in_process(path);
+  const bench::Stats startup = bench::repeat([] { return bench::run_command({"python3", "-c", "import json"}).seconds; });
   std::filesystem::remove(path);
 
   std::printf("document: %d pages x %d elements, %.2f MB\n", kPages, kElementsPerPage, mb);
-  std::printf("write_document_json: %8.1f ms  %7.1f MB/s\n", write_best * 1e3, mb / write_best);
-  std::printf("read_document_json:  %8.1f ms  %7.1f MB/s\n", read_best * 1e3, mb / read_best);
-  if (python > 0) {
-    std::printf("python3 json.load:   %8.1f ms  %7.1f MB/s (whole command, best of 3)\n", python * 1e3, mb / python);
-    std::printf("read speed ratio (ours / python command): %.2fx\n", python / read_best);
-    if (startup > 0 && python > startup) {
-      const double parse = python - startup;
-      std::printf("python3 start-up alone: %6.1f ms; json.load itself about %.1f ms, %.1f MB/s\n", startup * 1e3,
-                  parse * 1e3, mb / parse);
-      std::printf("read speed ratio (ours / python json.load itself): %.2fx\n", parse / read_best);
-    }
+  std::printf("%-34s %s ms\n", "write_document_json", bench::ms(write).c_str());
+  std::printf("%-34s %s ms\n", "read_document_json", bench::ms(read).c_str());
+  if (python.loads.ok) {
+    std::printf("%-34s %s ms\n", "python3 json.dumps(indent=2)", bench::ms(python.dumps).c_str());
+    std::printf("%-34s %s ms\n", "python3 json.loads", bench::ms(python.loads).c_str());
+    std::printf("%-34s %s ms (not in the times above)\n", "python3 start-up (import json)", bench::ms(startup).c_str());
+    std::printf("ratio write / json.dumps: %s; read / json.loads: %s\n", bench::ratio(write, python.dumps).c_str(),
+                bench::ratio(read, python.loads).c_str());
   } else {
-    std::printf("python3 json.load: not available\n");
+    std::printf("python3 json: not available\n");
   }
   return 0;
 }

@@ -1,40 +1,39 @@
-// Exports a twelve-page project (the sample page repeated, with its photos) at 300 and 600 DPI in
-// every format, each run in a child process so that its peak memory is its own, and sets the cost
-// beside encoding the same page rasters alone with the vips command-line tool.
+// Export speed and memory, beside peers doing the same encoding at the same settings.
 //
+// 1. The sample page rendered at 96 DPI with warm caches, set against the same run's JPEG encode
+//    (quality 92) of one 300-DPI page raster.
+// 2. A twelve-page project (the sample page repeated, with its photos) exported at each DPI in every
+//    format, each run in a child process so that its peak memory is its own, beside the peer
+//    encoding the same twelve page rasters at equal settings: PNG with `vips pngsave --compression 1
+//    --filter sub` (our level and filter), JPEG with `vips jpegsave --Q 92`, CBZ with `--Q 90` (both
+//    without chroma subsampling, as ours), PDF with `gzip -1` of the same RGB rows (our deflate
+//    level). The peer's process start-up (the same command on a 2 x 2 image) is measured apart,
+//    printed, and taken off its twelve calls. Ratios are ours over the peer's encoding time.
+//
+// Every step runs three times; figures are min / median.
 // Usage: bench_export [output folder] [dpi ...]   (default: a folder under /tmp, 300 600)
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "export/export_project.h"
+#include "export/jpeg_encoder.h"
 #include "export/output_file.h"
 #include "model/sample_project.h"
 #include "render/page_renderer.h"
 
 namespace fs = std::filesystem;
 using namespace vantrel;
+using bench::Stats;
 
 namespace {
 
 constexpr int kPages = 12;
-
-struct ChildRun {
-  bool ok = false;
-  double seconds = 0;
-  double peak_mb = 0;
-};
-
-double now_seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+constexpr int kRendersPerStep = 5;  // one step of the render row is the mean of this many renders
 
 ComicProject twelve_page_project() {
   ComicProject project = create_sample_project();
@@ -49,112 +48,6 @@ ComicProject twelve_page_project() {
   return project;
 }
 
-// Runs `work` in a child process; the child reports its own wall time through a pipe and the
-// parent takes the child's peak resident size from wait4.
-template <class Work>
-ChildRun in_child(Work work) {
-  int fds[2];
-  if (::pipe(fds) != 0) return {};
-  std::fflush(stdout);  // the child must not print the parent's buffered text again
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
-    const double t0 = now_seconds();
-    const bool ok = work();
-    double elapsed = ok ? now_seconds() - t0 : -1.0;
-    if (::write(fds[1], &elapsed, sizeof elapsed) != sizeof elapsed) _exit(2);
-    _exit(ok ? 0 : 1);
-  }
-  ::close(fds[1]);
-  ChildRun run;
-  double elapsed = -1;
-  if (::read(fds[0], &elapsed, sizeof elapsed) != sizeof elapsed) elapsed = -1;
-  ::close(fds[0]);
-  int status = 0;
-  struct rusage usage {};
-  ::wait4(pid, &status, 0, &usage);
-  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && elapsed >= 0;
-  run.seconds = elapsed;
-  run.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  return run;
-}
-
-// Runs a command; returns its wall time and peak resident size.
-ChildRun run_command(const std::vector<std::string>& argv) {
-  const double t0 = now_seconds();
-  std::fflush(stdout);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    if (!std::freopen("/dev/null", "w", stdout)) _exit(127);
-    ::execvp(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  struct rusage usage {};
-  ::wait4(pid, &status, 0, &usage);
-  ChildRun run;
-  run.seconds = now_seconds() - t0;
-  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  run.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  return run;
-}
-
-std::uint64_t bytes_on_disk(const std::vector<fs::path>& files) {
-  std::uint64_t total = 0;
-  for (const auto& f : files) {
-    std::error_code ec;
-    const auto size = fs::file_size(f, ec);
-    if (!ec) total += size;
-  }
-  return total;
-}
-
-struct VipsCost {
-  double png_seconds = 0, jpeg_seconds = 0;
-  double png_peak_mb = 0, jpeg_peak_mb = 0;
-  bool ok = false;
-};
-
-// Renders one page (all twelve are the same page) and times vips encoding it twelve times.
-VipsCost vips_encoding_cost(const ComicProject& project, const FontSet& fonts, std::uint32_t dpi,
-                            const fs::path& dir) {
-  VipsCost cost;
-  auto pixmap = render_page(project.pages[0], dpi, fonts, false, nullptr);
-  if (!pixmap) return cost;
-  const auto w = std::to_string(pixmap->width()), h = std::to_string(pixmap->height());
-  {
-    const auto rgba = pixmap_to_rgba(*pixmap);
-    if (!write_whole_file(dir / "page.rgba", rgba)) return cost;
-    const auto rgb = pixmap_to_rgb(*pixmap);
-    if (!write_whole_file(dir / "page.rgb", rgb)) return cost;
-  }
-  // Raw to vips's own format once, untimed, so the timed runs only read and encode.
-  if (!run_command({"vips", "rawload", (dir / "page.rgba").string(), (dir / "page4.v").string(), w, h, "4"}).ok ||
-      !run_command({"vips", "rawload", (dir / "page.rgb").string(), (dir / "page3.v").string(), w, h, "3"}).ok) {
-    return cost;
-  }
-  fs::remove(dir / "page.rgba");
-  fs::remove(dir / "page.rgb");
-  for (int i = 0; i < kPages; ++i) {
-    auto png = run_command({"vips", "pngsave", (dir / "page4.v").string(), (dir / "vips.png").string()});
-    auto jpeg = run_command({"vips", "jpegsave", (dir / "page3.v").string(), (dir / "vips.jpg").string(), "--Q", "92"});
-    if (!png.ok || !jpeg.ok) return cost;
-    cost.png_seconds += png.seconds;
-    cost.jpeg_seconds += jpeg.seconds;
-    cost.png_peak_mb = std::max(cost.png_peak_mb, png.peak_mb);
-    cost.jpeg_peak_mb = std::max(cost.jpeg_peak_mb, jpeg.peak_mb);
-  }
-  fs::remove(dir / "page4.v");
-  fs::remove(dir / "page3.v");
-  fs::remove(dir / "vips.png");
-  fs::remove(dir / "vips.jpg");
-  cost.ok = true;
-  return cost;
-}
-
 const char* format_name(ExportFormat f) {
   switch (f) {
     case ExportFormat::Png: return "PNG";
@@ -165,6 +58,81 @@ const char* format_name(ExportFormat f) {
   return "?";
 }
 
+// The render row: warm render at 96 DPI against one JPEG encode of a 300-DPI raster, in-process.
+void render_row(const FontSet& fonts) {
+  const ComicPage page = build_sample_page();
+  if (!render_page(page, 96, fonts, false).ok()) return;  // warms the photo cache and the faces
+  const Stats render = bench::repeat([&] {
+    const double t0 = bench::now_seconds();
+    for (int i = 0; i < kRendersPerStep; ++i)
+      if (!render_page(page, 96, fonts, false).ok()) return -1.0;
+    return (bench::now_seconds() - t0) / kRendersPerStep;
+  });
+  auto raster = render_page(page, 300, fonts, false);
+  if (!raster) return;
+  const std::vector<std::uint8_t> rgb = pixmap_to_rgb(*raster);
+  const auto w = static_cast<std::uint32_t>(raster->width()), h = static_cast<std::uint32_t>(raster->height());
+  const Stats encode = bench::repeat([&] {
+    const double t0 = bench::now_seconds();
+    return encode_jpeg_rgb(rgb, w, h, kJpegPageQuality).ok() ? bench::now_seconds() - t0 : -1.0;
+  });
+  std::printf("Sample page render at 96 DPI, warm caches (ms, min / median): %s\n", bench::ms(render).c_str());
+  std::printf("JPEG encode (q92) of one 300-DPI page raster, %ux%u (ms):        %s\n", w, h, bench::ms(encode).c_str());
+  std::printf("ratio render / encode: %s\n\n", bench::ratio(render, encode).c_str());
+}
+
+struct PeerCost {
+  Stats total;    // twelve calls, start-up included
+  Stats startup;  // one call on a 2 x 2 image
+  Stats net() const { return {total.min - kPages * startup.median, total.median - kPages * startup.median, total.ok}; }
+};
+
+// Twelve calls of the command, three times; and the same command's start-up alone.
+PeerCost peer_cost(const std::vector<std::string>& page_call, const std::vector<std::string>& tiny_call,
+                   const char* in_page = nullptr, const char* in_tiny = nullptr) {
+  PeerCost cost;
+  cost.startup = bench::repeat([&] { return bench::run_command(tiny_call, in_tiny).seconds; });
+  cost.total = bench::repeat([&] {
+    double sum = 0;
+    for (int i = 0; i < kPages; ++i) {
+      const bench::CommandRun run = bench::run_command(page_call, in_page);
+      if (!run.ok) return -1.0;
+      sum += run.seconds;
+    }
+    return sum;
+  });
+  return cost;
+}
+
+// Writes one page raster as the peers' inputs: vips images of RGBA and RGB, and raw RGB rows.
+bool write_peer_inputs(std::uint32_t dpi, const fs::path& dir) {
+  const bench::CommandRun made = bench::in_child([&] {
+    auto fonts = load_font_set();
+    if (!fonts) return false;
+    auto pixmap = render_page(build_sample_page(), dpi, *fonts, false);
+    if (!pixmap) return false;
+    return write_whole_file(dir / "page.rgba", pixmap_to_rgba(*pixmap)).ok() &&
+           write_whole_file(dir / "page.rgb", pixmap_to_rgb(*pixmap)).ok() &&
+           write_whole_file(dir / "size.txt", [&] {
+             const std::string s = std::to_string(pixmap->width()) + " " + std::to_string(pixmap->height());
+             return std::vector<std::uint8_t>(s.begin(), s.end());
+           }()).ok();
+  });
+  if (!made.ok) return false;
+  std::FILE* f = std::fopen((dir / "size.txt").c_str(), "r");
+  unsigned w = 0, h = 0;
+  const bool read = f && std::fscanf(f, "%u %u", &w, &h) == 2;
+  if (f) std::fclose(f);
+  if (!read) return false;
+  const std::string ws = std::to_string(w), hs = std::to_string(h);
+  auto d = [&](const char* name) { return (dir / name).string(); };
+  return bench::run_command({"vips", "rawload", d("page.rgba"), d("page4.v"), ws, hs, "4"}).ok &&
+         bench::run_command({"vips", "rawload", d("page.rgb"), d("page3.v"), ws, hs, "3"}).ok &&
+         bench::run_command({"vips", "black", d("tiny4.v"), "2", "2", "--bands", "4"}).ok &&
+         bench::run_command({"vips", "black", d("tiny3.v"), "2", "2", "--bands", "3"}).ok &&
+         write_whole_file(dir / "tiny.rgb", std::vector<std::uint8_t>(12, 0x80)).ok();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -173,90 +141,78 @@ int main(int argc, char** argv) {
   for (int i = 2; i < argc; ++i) dpis.push_back(static_cast<std::uint32_t>(std::strtoul(argv[i], nullptr, 10)));
   if (dpis.empty()) dpis = {300, 600};
   fs::create_directories(dir);
-  const bool have_vips = run_command({"vips", "--version"}).ok;
+  const bool have_vips = bench::run_command({"vips", "--version"}).ok;
+  const bool have_gzip = bench::run_command({"gzip", "--version"}).ok;
+  std::printf("load average at start: %.1f on %u cores; every figure min / median of %d runs\n\n",
+              bench::load_average(), std::thread::hardware_concurrency(), bench::kRuns);
 
-  std::printf("Export of %d pages (the sample page repeated with its 4 photos), each run in its own process.\n",
+  {
+    auto fonts = load_font_set();
+    if (fonts) render_row(*fonts);
+  }
+
+  std::printf("Export of %d pages (the sample page repeated, with its 4 photos), each run in its own process.\n",
               kPages);
-  std::printf("vips: encoding the same page raster %d times with the vips CLI (one process per page).\n", kPages);
-  std::printf("PNG and PDF are set beside 'vips pngsave'; JPEG and CBZ beside 'vips jpegsave --Q 92'.\n\n");
-  // What every run holds before its first page: fonts, the project with its photo bytes.
-  const ChildRun baseline = in_child([] {
+  const bench::CommandRun baseline = bench::in_child([] {
     auto fonts = load_font_set();
     const ComicProject project = twelve_page_project();
     return fonts.ok() && project.pages.size() == kPages;
   });
-  std::printf("Baseline of a run before any page (fonts, project, photo bytes): %.0f MB\n\n", baseline.peak_mb);
-  std::printf("%4s %-5s %9s %9s %10s | %-9s %9s %9s | %7s\n", "DPI", "fmt", "time s", "peak MB", "output MB",
-              "vips", "time s", "peak MB", "ratio");
+  std::printf("Peak of a run before any page (fonts, project, photo bytes): %.0f MB\n\n", baseline.peak_mb);
+  std::printf("%4s %-5s %15s %8s | %-9s %15s %15s %15s | %13s\n", "DPI", "fmt", "ours s", "peak MB", "peer",
+              "peer s (12x)", "start-up ms", "peer net s", "ours/peer");
 
   for (std::uint32_t dpi : dpis) {
-    VipsCost vips;
-    double raster_mb = 0;
-    {
-      // One page's pixel size, for the memory note.
-      const ComicPage page = build_sample_page();
-      const PagePixelSize px = page_pixel_size(page, static_cast<float>(dpi) / 72.0f);
-      raster_mb = static_cast<double>(px.width) * px.height * 4 / (1024.0 * 1024.0);
-    }
-    if (have_vips) {
-      // In a child as well, so this process stays small for the forks that follow.
-      const fs::path vips_dir = dir / ("vips-" + std::to_string(dpi));
-      fs::create_directories(vips_dir);
-      int fds[2];
-      if (::pipe(fds) == 0) {
-        std::fflush(stdout);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-          ::close(fds[0]);
-          auto fonts = load_font_set();
-          VipsCost c;
-          if (fonts) c = vips_encoding_cost(twelve_page_project(), *fonts, dpi, vips_dir);
-          if (::write(fds[1], &c, sizeof c) != sizeof c) _exit(2);
-          _exit(0);
-        }
-        ::close(fds[1]);
-        if (::read(fds[0], &vips, sizeof vips) != sizeof vips) vips = {};
-        ::close(fds[0]);
-        ::waitpid(pid, nullptr, 0);
-      }
-    }
-    for (ExportFormat format : {ExportFormat::Png, ExportFormat::Jpeg, ExportFormat::Pdf, ExportFormat::Cbz}) {
-      const fs::path out = dir / (std::to_string(dpi) + "dpi") / (std::string("comic.") +
-                                                                  std::string(export_format_extension(format)));
+    const fs::path peer_dir = dir / ("peer-" + std::to_string(dpi));
+    fs::create_directories(peer_dir);
+    const bool peer_inputs = have_vips && write_peer_inputs(dpi, peer_dir);
+    auto p = [&](const char* name) { return (peer_dir / name).string(); };
+    for (ExportFormat format : {ExportFormat::Png, ExportFormat::Jpeg, ExportFormat::Cbz, ExportFormat::Pdf}) {
+      const fs::path out = dir / (std::to_string(dpi) + "dpi") /
+                           (std::string("comic.") + std::string(export_format_extension(format)));
       fs::create_directories(out.parent_path());
-      std::vector<fs::path> files;
-      for (int n = 1; n <= kPages; ++n) files.push_back(page_file_name(out, static_cast<std::uint64_t>(n)));
-      files.push_back(out);
-      const ChildRun run = in_child([&] {
-        auto fonts = load_font_set();
-        if (!fonts) return false;
-        const ComicProject project = twelve_page_project();
-        auto outcome = export_project(project, ExportSettings{out, dpi, format}, *fonts, false);
-        if (!outcome) std::fprintf(stderr, "export failed: %s\n", outcome.error().c_str());
-        return outcome.ok();
+      double peak = 0;
+      const Stats ours = bench::repeat([&] {
+        // The export alone is timed: the fonts and the project are loaded first.
+        const bench::CommandRun run = bench::in_child_timed([&] {
+          auto fonts = load_font_set();
+          if (!fonts) return -1.0;
+          const ComicProject project = twelve_page_project();
+          const double t0 = bench::now_seconds();
+          auto outcome = export_project(project, ExportSettings{out, dpi, format}, *fonts, false);
+          const double t = bench::now_seconds() - t0;
+          if (!outcome) std::fprintf(stderr, "export failed: %s\n", outcome.error().c_str());
+          return outcome.ok() ? t : -1.0;
+        });
+        peak = std::max(peak, run.peak_mb);
+        return run.seconds;
       });
-      const double output_mb = static_cast<double>(bytes_on_disk(files)) / (1024.0 * 1024.0);
-      const bool png_like = format == ExportFormat::Png || format == ExportFormat::Pdf;
-      const double peer_s = png_like ? vips.png_seconds : vips.jpeg_seconds;
-      const double peer_mb = png_like ? vips.png_peak_mb : vips.jpeg_peak_mb;
-      if (!run.ok) {
-        std::printf("%4u %-5s %9s\n", dpi, format_name(format), "FAILED");
-        continue;
+      fs::remove_all(out.parent_path());
+
+      PeerCost peer;
+      const char* peer_name = "(none)";
+      if (peer_inputs && format == ExportFormat::Png) {
+        peer_name = "pngsave";
+        peer = peer_cost({"vips", "pngsave", p("page4.v"), p("out.png"), "--compression", "1", "--filter", "sub"},
+                         {"vips", "pngsave", p("tiny4.v"), p("tiny.png"), "--compression", "1", "--filter", "sub"});
+      } else if (peer_inputs && (format == ExportFormat::Jpeg || format == ExportFormat::Cbz)) {
+        const std::string q = format == ExportFormat::Jpeg ? "92" : "90";
+        peer_name = format == ExportFormat::Jpeg ? "jpeg q92" : "jpeg q90";
+        peer = peer_cost({"vips", "jpegsave", p("page3.v"), p("out.jpg"), "--Q", q, "--subsample-mode", "off"},
+                         {"vips", "jpegsave", p("tiny3.v"), p("tiny.jpg"), "--Q", q, "--subsample-mode", "off"});
+      } else if (peer_inputs && have_gzip && format == ExportFormat::Pdf) {
+        peer_name = "gzip -1";
+        const std::string page_rgb = p("page.rgb"), tiny_rgb = p("tiny.rgb");
+        peer = peer_cost({"gzip", "-1", "-c"}, {"gzip", "-1", "-c"}, page_rgb.c_str(), tiny_rgb.c_str());
       }
-      if (vips.ok) {
-        std::printf("%4u %-5s %9.2f %9.0f %10.1f | %-9s %9.2f %9.0f | %7.2f\n", dpi, format_name(format), run.seconds,
-                    run.peak_mb, output_mb, png_like ? "pngsave" : "jpegsave", peer_s, peer_mb, run.seconds / peer_s);
-      } else {
-        std::printf("%4u %-5s %9.2f %9.0f %10.1f | %-9s\n", dpi, format_name(format), run.seconds, run.peak_mb,
-                    output_mb, "(no vips)");
-      }
-      if (format == ExportFormat::Pdf) {
-        std::printf("     PDF peak above baseline: %.0f MB; compressed pictures %.0f MB + one page raster %.0f MB = %.0f MB\n",
-                    run.peak_mb - baseline.peak_mb, output_mb, raster_mb, output_mb + raster_mb);
-      }
-      std::error_code ec;
-      for (const auto& f : files) fs::remove(f, ec);
+      const Stats net = peer.net();
+      std::printf("%4u %-5s %15s %8.0f | %-9s %15s %15s %15s | %13s\n", dpi, format_name(format),
+                  bench::sec(ours).c_str(), peak, peer_name, bench::sec(peer.total).c_str(),
+                  bench::ms(peer.startup).c_str(), bench::sec(net).c_str(), bench::ratio(ours, net).c_str());
+      std::fflush(stdout);
     }
+    fs::remove_all(peer_dir);
   }
+  std::printf("\nload average at the end: %.1f\n", bench::load_average());
   return 0;
 }

@@ -1,6 +1,7 @@
-// Saves and opens a project of 50 pages, each with four 2 MB photos, and runs
-// `zip -6` and `unzip -p` on the same files in the same run for comparison.
-// Prints wall time and peak resident memory (VmHWM, reset before each phase).
+// Saves and opens a project of 50 pages, each with four 2 MB photos (381 MiB), and runs
+// `zip -6` and `unzip -p` on the same files in the same run for comparison, their start-up (the
+// same command on a 1-byte file) measured apart and taken off. Every step runs three times: wall
+// time min / median, and the peak resident memory (VmHWM, reset before each run).
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "model/document_json.h"
 #include "project/project_file.h"
 
@@ -73,48 +75,14 @@ ComicProject big_project() {
   return p;
 }
 
-struct Peer {
-  double seconds = 0;
-  long peak_kib = 0;
-  int status = -1;
-};
-
-// Runs a command (no shell) with stdin/stdout redirected, and measures it.
-Peer run_peer(const std::vector<std::string>& argv, const fs::path& dir, const char* in_file, const char* out_file) {
-  Peer r;
-  double t0 = now_seconds();
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    if (in_file) {
-      int fd = open(in_file, O_RDONLY);
-      dup2(fd, 0);
-    }
-    int out = open(out_file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(out, 1);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  struct rusage ru {};
-  wait4(pid, &status, 0, &ru);
-  r.seconds = now_seconds() - t0;
-  r.peak_kib = ru.ru_maxrss;
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
 // The steps without the flush to disk, to show what durability costs.
 struct NoFlushOps : SaveFileOps {
   int flush(int) override { return 0; }
   int sync_folder(const fs::path&) override { return 0; }
 };
 
-void row(const char* what, double seconds, long peak_kib, const char* note = "") {
-  std::printf("%-34s %8.3f s  %8.1f MiB peak  %s\n", what, seconds, static_cast<double>(peak_kib) / 1024.0, note);
+void row(const char* what, const bench::Stats& seconds, double peak_mib, const char* note = "") {
+  std::printf("%-36s %s s  %8.1f MiB peak  %s\n", what, bench::sec(seconds).c_str(), peak_mib, note);
 }
 
 }  // namespace
@@ -125,29 +93,29 @@ int main() {
   const double mib = static_cast<double>(kPages) * kPhotosPerPage * kPhotoBytes / (1024.0 * 1024.0);
   std::printf("project: %d pages x %d photos x %zu bytes = %.0f MiB of photos\n", kPages, kPhotosPerPage, kPhotoBytes,
               mib);
+  std::printf("load average at start: %.1f; every figure min / median of %d runs\n\n", bench::load_average(),
+              bench::kRuns);
 
-  double save_s = 0, save_noflush_s = 0, open_s = 0;
-  long save_peak = 0, held_kib = 0, open_peak = 0;
-  std::string json;
+  bench::Stats save, save_noflush, open;
+  double save_peak = 0, open_peak = 0, held = 0, before_open = 0;
   {
     ComicProject project = big_project();
-    held_kib = status_kib("VmRSS:");
+    held = static_cast<double>(status_kib("VmRSS:")) / 1024.0;
     NoFlushOps no_flush;
-    reset_peak();
-    double t0 = now_seconds();
-    Status st = save_project(project, dir / "bench.vantrel", no_flush);
-    save_noflush_s = now_seconds() - t0;
-    if (!st) {
-      std::printf("save failed: %s\n", st.error().c_str());
-      return 1;
-    }
-    reset_peak();
-    t0 = now_seconds();
-    st = save_project(project, dir / "bench.vantrel");
-    save_s = now_seconds() - t0;
-    save_peak = status_kib("VmHWM:");
-    if (!st) {
-      std::printf("save failed: %s\n", st.error().c_str());
+    save_noflush = bench::repeat([&] {
+      const double t0 = now_seconds();
+      return save_project(project, dir / "bench.vantrel", no_flush) ? now_seconds() - t0 : -1.0;
+    });
+    save = bench::repeat([&] {
+      reset_peak();
+      const double t0 = now_seconds();
+      const bool ok = static_cast<bool>(save_project(project, dir / "bench.vantrel"));
+      const double t = now_seconds() - t0;
+      save_peak = std::max(save_peak, static_cast<double>(status_kib("VmHWM:")) / 1024.0);
+      return ok ? t : -1.0;
+    });
+    if (!save.ok) {
+      std::printf("save failed\n");
       return 1;
     }
     // The same files for the peer tools.
@@ -165,39 +133,59 @@ int main() {
               .write(reinterpret_cast<const char*>(e.imageData->data()), static_cast<std::streamsize>(e.imageData->size()));
           list << rel << "\n";
         }
-    json = write_document_json(named);
+    const std::string json = write_document_json(named);
     std::ofstream(dir / "files" / "document.json", std::ios::binary) << json;
     std::ofstream(dir / "files" / "Recovery" / "document.json", std::ios::binary) << json;
+    std::ofstream(dir / "files" / "tiny.txt") << "x";
   }
   // The project's memory is returned before the open is measured.
-  reset_peak();
-  long before_open = status_kib("VmRSS:");
-  {
-    double t0 = now_seconds();
+  before_open = static_cast<double>(status_kib("VmRSS:")) / 1024.0;
+  open = bench::repeat([&] {
+    reset_peak();
+    const double t0 = now_seconds();
     auto opened = open_project(dir / "bench.vantrel");
-    open_s = now_seconds() - t0;
-    open_peak = status_kib("VmHWM:");
-    if (!opened) {
-      std::printf("open failed: %s\n", opened.error().c_str());
-      return 1;
-    }
-  }
+    const double t = now_seconds() - t0;
+    open_peak = std::max(open_peak, static_cast<double>(status_kib("VmHWM:")) / 1024.0);
+    return opened ? t : -1.0;
+  });
 
-  Peer zip = run_peer({"zip", "-6", "-q", "-X", "../peer.zip", "-@"}, dir / "files", "list.txt", "/dev/null");
-  Peer unzip = run_peer({"unzip", "-p", "../peer.zip"}, dir / "files", nullptr, "/dev/null");
+  const fs::path files = dir / "files";
+  const std::string list = (files / "list.txt").string();
+  double zip_peak = 0, unzip_peak = 0;
+  const bench::Stats zip = bench::repeat([&] {
+    fs::remove(dir / "peer.zip");  // zip adds to an archive that exists
+    const auto run = bench::run_command({"zip", "-6", "-q", "-X", "../peer.zip", "-@"}, list.c_str(), "/dev/null", files);
+    zip_peak = std::max(zip_peak, run.peak_mb);
+    return run.seconds;
+  });
+  const bench::Stats zip_start = bench::repeat([&] {
+    fs::remove(dir / "tiny.zip");
+    return bench::run_command({"zip", "-6", "-q", "-X", "../tiny.zip", "tiny.txt"}, nullptr, "/dev/null", files).seconds;
+  });
+  const bench::Stats unzip = bench::repeat([&] {
+    const auto run = bench::run_command({"unzip", "-p", "../peer.zip"}, nullptr, "/dev/null", files);
+    unzip_peak = std::max(unzip_peak, run.peak_mb);
+    return run.seconds;
+  });
+  const bench::Stats unzip_start =
+      bench::repeat([&] { return bench::run_command({"unzip", "-p", "../tiny.zip"}, nullptr, "/dev/null", files).seconds; });
+  const bench::Stats zip_net = zip.minus(zip_start.median), unzip_net = unzip.minus(unzip_start.median);
 
-  std::printf("held project before the save: %.1f MiB resident; before the open: %.1f MiB\n",
-              static_cast<double>(held_kib) / 1024.0, static_cast<double>(before_open) / 1024.0);
-  row("save_project (with fsync)", save_s, save_peak);
-  row("save_project (flush skipped)", save_noflush_s, 0, "(peak not measured)");
-  row("zip -6 of the same files", zip.seconds, zip.peak_kib, zip.status == 0 ? "" : "(failed)");
-  row("open_project (all photos read)", open_s, open_peak);
-  row("unzip -p of zip's archive", unzip.seconds, unzip.peak_kib, unzip.status == 0 ? "" : "(failed)");
+  std::printf("held project before the save: %.1f MiB resident; before the open: %.1f MiB\n", held, before_open);
+  row("save_project (with fsync)", save, save_peak);
+  row("save_project (flush skipped)", save_noflush, 0, "(peak not measured)");
+  row("zip -6 of the same files", zip, zip_peak);
+  std::printf("%-36s %s ms\n", "zip start-up (one 1-byte file)", bench::ms(zip_start).c_str());
+  row("open_project (all photos read)", open, open_peak);
+  row("unzip -p of zip's archive", unzip, unzip_peak);
+  std::printf("%-36s %s ms\n", "unzip start-up (one 1-byte entry)", bench::ms(unzip_start).c_str());
   std::printf("archive sizes: ours %.1f MiB, zip's %.1f MiB\n",
               static_cast<double>(fs::file_size(dir / "bench.vantrel")) / (1024.0 * 1024.0),
               static_cast<double>(fs::file_size(dir / "peer.zip")) / (1024.0 * 1024.0));
-  std::printf("ratio save/zip: %.2f (flush skipped: %.2f); ratio open/unzip: %.2f\n", save_s / zip.seconds,
-              save_noflush_s / zip.seconds, open_s / unzip.seconds);
+  std::printf("ratio save / zip (start-up taken off): %s (flush skipped: %s)\n", bench::ratio(save, zip_net).c_str(),
+              bench::ratio(save_noflush, zip_net).c_str());
+  std::printf("ratio open / unzip (start-up taken off): %s\n", bench::ratio(open, unzip_net).c_str());
+  std::printf("load average at the end: %.1f\n", bench::load_average());
   fs::remove_all(dir);
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "export/export_project.h"
+#include "image/photo_cache.h"
 #include "model/sample_project.h"
 #include "render/page_renderer.h"
 #include "render/text/font_set.h"
@@ -48,6 +49,13 @@ Status save_project_file(const ComicProject& project, const std::filesystem::pat
 }
 
 // ---- Rendering ----------------------------------------------------------------
+void decode_page_photos(const ComicPage& page, std::uint32_t target) {
+  std::vector<const ImageData*> photos;
+  for (const ComicElement& element : page.elements)
+    if (element.imageData) photos.push_back(&*element.imageData);
+  shared_photo_cache().decode_all(photos, target, target);
+}
+
 std::optional<RgbaBitmap> render_page_picture(const ComicPage& page, std::uint32_t dpi, const Fonts& fonts) {
   if (!fonts || !fonts->set) return std::nullopt;
   try {

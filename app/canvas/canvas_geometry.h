@@ -53,12 +53,7 @@ std::optional<std::size_t> element_index_at_point(const std::vector<ComicElement
 // The topmost element containing the page point, or none.
 const ComicElement* element_at_point(const std::vector<ComicElement>& elements, CanvasPoint q);
 
-// Where each element of a group move started.
-struct DragOrigin {
-  ElementId id;
-  double x = 0.0, y = 0.0;
-  bool operator==(const DragOrigin&) const = default;
-};
+// Where each element of a group move started (DragOrigin, app/state/canvas_drag.h).
 // In page order, every unlocked element whose id is in `selected_ids`.
 std::vector<DragOrigin> collect_drag_origins(const std::vector<ComicElement>& elements,
                                              const std::set<ElementId>& selected_ids);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/geometry/element_geometry.h"
 #include "util/utf8.h"
 
 namespace vantrel {
@@ -160,6 +161,8 @@ void set_rotation(ComicElement& element, double degrees, EditSession& session) {
   store_value(element.rotationDegrees, degrees, {kRotationMin, kRotationMax}, session);
 }
 
+bool tail_can_be_added(const std::vector<ComicBalloonTail>& tails) { return tails.size() < kMaxDrawnTails; }
+
 void remove_last_tail(ComicElement& element, std::vector<ComicBalloonTail> tails, EditSession& session) {
   if (tails.empty()) return;
   tails.pop_back();
@@ -168,6 +171,8 @@ void remove_last_tail(ComicElement& element, std::vector<ComicBalloonTail> tails
 }
 
 void add_tail(ComicElement& element, std::vector<ComicBalloonTail> tails, EditSession& session) {
+  // A tail past the ones the renderer draws would be a handle without a tail.
+  if (!tail_can_be_added(tails)) return;
   ComicBalloonTail tail = ComicBalloonTail::create();
   tail.tip = CanvasPoint{kAddedTipX, kAddedTipY + kAddedTipStep * static_cast<double>(tails.size())};
   tails.push_back(std::move(tail));

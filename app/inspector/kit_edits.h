@@ -117,6 +117,8 @@ void set_rotation(ComicElement& element, double degrees, EditSession& session);
 // The balloon-tails list works on `tails` (resolve_balloon_tails of the element).
 // Remove drops the last tail; Add appends a new tail below the balloon. Both
 // store the whole list as the element's balloonTails.
+// Add stops at the number of tails a balloon is drawn with.
+bool tail_can_be_added(const std::vector<ComicBalloonTail>& tails);
 void remove_last_tail(ComicElement& element, std::vector<ComicBalloonTail> tails, EditSession& session);
 void add_tail(ComicElement& element, std::vector<ComicBalloonTail> tails, EditSession& session);
 

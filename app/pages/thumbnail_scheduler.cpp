@@ -85,7 +85,9 @@ ThumbnailPassResult thumbnail_pass(EditorApp& app, ThumbnailScheduler& scheduler
   scheduler.forget_missing(app);
   ThumbnailPassResult result;
   std::vector<std::size_t> chosen = scheduler.plan(app, gesture, now);
+  const auto started = std::chrono::steady_clock::now();  // the real time spent, whatever the app's clock
   for (std::size_t i : chosen) {
+    if (result.rendered > 0 && std::chrono::steady_clock::now() - started >= kThumbnailFrameBudget) break;
     const ComicPage& page = app.project.pages[i];
     scheduler.rendered(page.id, page_revision(app, page.id), now);
     ++result.rendered;

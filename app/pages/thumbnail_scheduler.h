@@ -4,13 +4,15 @@
 // A page's thumbnail is made again when the page's recorded revision differs
 // from the one its texture shows. Two limits keep the panel responsive (the
 // core renders a whole page, photos included, for each thumbnail):
-//   - at most kThumbnailsPerFrame renders a frame; the rest catch up over the
-//     next frames (an undo stamps every page), with the current page first;
+//   - at most kThumbnailsPerFrame renders a frame, and no further render once
+//     kThumbnailFrameBudget of the frame's time went to them; the rest catch up
+//     over the next frames (an undo stamps every page), the current page first;
 //   - while a pointer gesture runs, a page that already has a thumbnail is
 //     made again at most every kGestureThumbnailSeconds, and once more on the
 //     first frame after the release.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -24,6 +26,7 @@
 namespace vantrel {
 
 inline constexpr std::size_t kThumbnailsPerFrame = 2;
+inline constexpr std::chrono::milliseconds kThumbnailFrameBudget{8};  // our choice: half a 60 Hz frame
 inline constexpr double kGestureThumbnailSeconds = 0.25;
 
 // The revision a page's thumbnail must show (0 when none is recorded).

@@ -9,6 +9,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -31,6 +32,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/panels/panels.h"
 #include "app/ui/visuals.h"
+#include "app/views/status_bar_view.h"
 #include "assets/embedded_assets.h"
 #include "platform/platform.h"
 
@@ -42,8 +44,6 @@ constexpr const char* kApplicationName = "Vantrel";
 constexpr int kWindowWidth = 1440, kWindowHeight = 900;
 constexpr int kMinWidth = 1080, kMinHeight = 700;
 constexpr int kSettleFrames = 3;            // frames drawn after input so the layout settles
-constexpr double kStatusSeconds = 4.5;      // the status bar shows a message this long
-constexpr double kStatusRepaint = 0.25;
 constexpr double kIdleWaitSeconds = 0.5;
 
 // Key presses of this frame, collected by the key callback (installed before
@@ -51,6 +51,7 @@ constexpr double kIdleWaitSeconds = 0.5;
 struct ShellInput {
   std::vector<KeyEvent> keys;
   std::vector<std::filesystem::path> dropped;
+  std::optional<Vec2f> drop_pointer;
   int settle = kSettleFrames;
 };
 ShellInput* g_input = nullptr;
@@ -110,9 +111,13 @@ void on_char(GLFWwindow*, unsigned int) {
   if (g_input) g_input->settle = kSettleFrames;
 }
 
-void on_drop(GLFWwindow*, int count, const char** paths) {
+void on_drop(GLFWwindow* window, int count, const char** paths) {
   if (!g_input) return;
   g_input->settle = kSettleFrames;
+  // The pointer may not have moved in the window during the drag: read it now.
+  double x = 0.0, y = 0.0;
+  glfwGetCursorPos(window, &x, &y);
+  g_input->drop_pointer = Vec2f{static_cast<float>(x), static_cast<float>(y)};
   for (int i = 0; i < count; ++i)
     if (paths[i]) g_input->dropped.emplace_back(paths[i]);
 }
@@ -194,6 +199,31 @@ std::string document_texts(const EditorApp& app) {
   return out;
 }
 
+// The earliest moment the program can take: static initialisation, before main. The start-up
+// print counts from here.
+const std::chrono::steady_clock::time_point g_launched = std::chrono::steady_clock::now();
+
+double ms_since_launch() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_launched).count();
+}
+
+// Where the time to the first frame went, printed once the first frame is on the screen (in the
+// screenshot tour, or when VANTREL_STARTUP_TIMING is set).
+struct StartupTimes {
+  double window_ms = 0;           // launch to the window and its OpenGL context
+  double interface_fonts_ms = 0;  // the interface font atlas
+  double shown_ms = 0;            // launch to the first frame swapped onto the screen
+  double first_frame_ms = 0;      // the first frame: update, drawing, the canvas's first page pictures
+};
+
+void print_startup(const StartupTimes& t, const EditorApp& app) {
+  std::printf("start-up to first frame shown: %.1f ms (window %.1f, fonts %.1f [interface %.1f + render %.1f], "
+              "project %.1f, first render %.1f)\n",
+              t.shown_ms, t.window_ms, t.interface_fonts_ms + app.startup_fonts_ms, t.interface_fonts_ms,
+              app.startup_fonts_ms, app.startup_project_ms, t.first_frame_ms);
+  std::fflush(stdout);
+}
+
 double median(std::vector<double> v) {
   if (v.empty()) return 0.0;
   std::sort(v.begin(), v.end());
@@ -270,7 +300,12 @@ Status run_window_shell(const StartOptions& options) {
   ImGui_ImplOpenGL3_Init("#version 330 core");
   io.GetClipboardTextFn = clipboard_get;  // the backend installs GLFW's; ours win
   io.SetClipboardTextFn = clipboard_set;
+  StartupTimes startup;
+  startup.window_ms = ms_since_launch();
   ui::install_interface_fonts(io, scale);
+  startup.interface_fonts_ms = ms_since_launch() - startup.window_ms;
+  const char* timing_env = std::getenv("VANTREL_STARTUP_TIMING");
+  const bool print_timing = options.tour_dir.has_value() || (timing_env && *timing_env);
   // The shell shows the cursors itself: the back end has no diagonal or hand-grab cursors on GLFW 3.3.
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
   CursorSet cursors;
@@ -290,7 +325,9 @@ Status run_window_shell(const StartOptions& options) {
   std::uint64_t glyph_revision = 0;
   std::string glyph_title, glyph_typed, glyph_file_names;
 
+  bool first_frame = true;
   while (true) {
+    const double frame_started = ms_since_launch();
     if (repaint_now || input_state.settle > 0) glfwPollEvents();
     else glfwWaitEventsTimeout(wait);
     if (input_state.settle > 0) --input_state.settle;
@@ -301,6 +338,7 @@ Status run_window_shell(const StartOptions& options) {
     input_state.keys.clear();
     app.dropped_files = std::move(input_state.dropped);
     input_state.dropped.clear();
+    app.drop_pointer = std::exchange(input_state.drop_pointer, std::nullopt);
     input.close_requested = glfwWindowShouldClose(window) == GLFW_TRUE;
     input.screenshot = std::move(delivered);
     delivered.reset();
@@ -356,6 +394,11 @@ Status run_window_shell(const StartOptions& options) {
     ui::delete_released_textures();  // only now are the frame's draw lists done with them
     if (out.take_screenshot) delivered = read_back_buffer(window);  // before the swap; delivered next frame
     glfwSwapBuffers(window);
+    if (std::exchange(first_frame, false)) {
+      startup.shown_ms = ms_since_launch();
+      startup.first_frame_ms = startup.shown_ms - frame_started;
+      if (print_timing) print_startup(startup, app);
+    }
 
     if (input.close_requested && !out.cancel_close) break;
     // The tour's close goes through the next frame's close guard.
@@ -368,8 +411,10 @@ Status run_window_shell(const StartOptions& options) {
     repaint_now = out.repaint_now || out.close || app_close || drawing_wants_more || delivered.has_value();
     wait = kIdleWaitSeconds;
     if (out.repaint_after_seconds) wait = std::min(wait, *out.repaint_after_seconds);
-    if (app.status && std::chrono::duration<double>(services.now() - app.status->second).count() < kStatusSeconds)
-      wait = std::min(wait, kStatusRepaint);
+    // A status message disappears on time even when nothing else happens.
+    if (app.status &&
+        std::chrono::duration<double>(services.now() - app.status->second).count() < kStatusMessageSeconds)
+      wait = std::min(wait, kStatusRepaintSeconds);
   }
 
   if (app.smoke_dir && !frame_ms.empty()) {

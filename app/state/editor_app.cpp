@@ -2,7 +2,10 @@
 // the preferences it saves.
 #include "app/state/editor_app.h"
 
+#include <chrono>
 #include <system_error>
+
+#include "app/canvas/canvas_textures.h"
 
 namespace vantrel {
 
@@ -12,6 +15,9 @@ constexpr std::uint8_t kTourSecondTemplate = 41;
 
 EditorApp EditorApp::create(AppServices& services, std::optional<std::filesystem::path> tour_dir,
                             std::optional<std::filesystem::path> start_path) {
+  using Clock = std::chrono::steady_clock;
+  auto ms_since = [](Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); };
+  const Clock::time_point started = Clock::now();
   EditorApp app(services);
   app.settings_dir = services.settings_dir();
   app.smoke_dir = std::move(tour_dir);
@@ -52,7 +58,13 @@ EditorApp EditorApp::create(AppServices& services, std::optional<std::filesystem
     app.recovery_available = std::filesystem::exists(app.recovery_path(), ec);
   }
 
+  // The canvas shows the first page at once: its photos decode side by side now.
+  if (const ComicPage* page = app.current_page_ptr()) bridge::decode_page_photos(*page, kPhotoDecodeTarget);
+  app.startup_project_ms = ms_since(started);
+
+  const Clock::time_point fonts_started = Clock::now();
   app.fonts = bridge::load_fonts();
+  app.startup_fonts_ms = ms_since(fonts_started);
   app.script_text = sample_script(app.chinese);
   app.last_autosave = services.now();
   return app;

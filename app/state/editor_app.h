@@ -24,6 +24,7 @@
 #include "app/state/pending_action.h"
 #include "app/state/texture.h"
 #include "app/state/theme_palette.h"
+#include "app/state/vec2f.h"
 #include "model/records.h"
 
 namespace vantrel {
@@ -33,12 +34,6 @@ using ExportResult = std::variant<ExportOutcome, std::string>;  // outcome or er
 // What the autosave job reports: the recovery generation it was started under.
 struct AutosaveDone {
   std::uint64_t generation = 0;
-};
-
-struct Vec2f {
-  float x = 0.0f;
-  float y = 0.0f;
-  bool operator==(const Vec2f&) const = default;
 };
 
 // At most this many undo entries are kept.
@@ -77,7 +72,7 @@ class EditorApp {
   std::optional<ElementId> selected;
   std::set<ElementId> selected_ids;  // ordered, so "the first member" is deterministic
   std::optional<ElementId> inline_edit;
-  bool inline_focus_pending = false;
+  bool inline_focus = false;  // the in-place editor takes keyboard focus once
   bool edit_corners = false;
   std::optional<ComicElement> element_clipboard;
   std::optional<CopiedStyle> style_clipboard;
@@ -96,6 +91,10 @@ class EditorApp {
   std::optional<std::pair<std::string, Instant>> status;
   // Files dropped on the window this frame, in their order (the canvas takes them).
   std::vector<std::filesystem::path> dropped_files;
+  std::optional<Vec2f> drop_pointer;  // where they were dropped (window points), when known
+  // Files being dragged over the window this frame, not yet dropped: they show the
+  // canvas's drop overlay. GLFW reports no drag-over, so on this build only tests fill it.
+  std::vector<std::filesystem::path> hovered_files;
   std::uint8_t inspector_tab = 0;
 
   // ---- Dialog windows
@@ -132,6 +131,10 @@ class EditorApp {
   TemplateMiniatureCache template_textures;  // the chooser's page miniatures, kept for the run
   std::map<PageId, ThumbnailTexture> thumbnail_textures;
   bool repaint_requested = false;  // the drawing has more to show: another frame at once (the shell clears it)
+
+  // ---- Start-up timing (milliseconds of EditorApp::create, for the start-up print)
+  double startup_project_ms = 0;  // preferences, the start file or the sample, its first page's photos
+  double startup_fonts_ms = 0;    // the render fonts
 
   // ---- Screenshot tour
   std::optional<std::filesystem::path> smoke_dir;

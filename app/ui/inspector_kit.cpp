@@ -195,6 +195,16 @@ void end_section_card() {
 }
 
 
+void weak_label(const ThemePalette& palette, const char* text, float points) {
+  ImGui::PushFont(kit_font(points, false));
+  ImGui::PushStyleColor(ImGuiCol_Text, to_imvec(palette.weak_text));
+  ImGui::PushTextWrapPos(0.0f);
+  ImGui::TextUnformatted(text);
+  ImGui::PopTextWrapPos();
+  ImGui::PopStyleColor();
+  ImGui::PopFont();
+}
+
 // ---- Rows
 
 void labeled_row(const ThemePalette& palette, const char* label, float control_width, float label_points) {
@@ -359,6 +369,7 @@ bool colour_row(const char* id, const SwatchList& swatches, const ThemePalette& 
   ImGui::PushFont(interface_fonts().mono);
   changed |= ImGui::InputText("##hex", &target);
   ImGui::PopFont();
+  if (e2e_probe_enabled()) e2e_probe(probe_name("inspector_colour_", id) + "_hex");
   float frame_h = ImGui::GetFrameHeight();
   for (std::size_t i = 0; i < swatches.size(); ++i) {
     ImGui::SameLine();
@@ -369,6 +380,7 @@ bool colour_row(const char* id, const SwatchList& swatches, const ThemePalette& 
       target = std::string(swatches[i]);
       changed = true;
     }
+    if (e2e_probe_enabled()) e2e_probe(probe_name("inspector_colour_", id) + "_swatch" + std::to_string(i));
     ImVec2 lo = ImGui::GetItemRectMin(), hi = ImGui::GetItemRectMax();
     ImDrawList* dl = ImGui::GetWindowDrawList();
     dl->AddRectFilled(lo, hi, colour_u32(parse_hex_color(swatches[i])), kSwatchRounding * s);
@@ -440,7 +452,9 @@ float balloon_tails_list_width(bool zh, bool has_tails) {
 void balloon_tails_list(const ThemePalette& palette, bool zh, ComicElement& element,
                         const std::vector<ComicBalloonTail>& tails, EditSession& session) {
   // Drawn left to right: Add, then Remove at the right end.
+  ImGui::BeginDisabled(!tail_can_be_added(tails));
   bool add = show_chip_button(palette, false, add_tail_text(zh));
+  ImGui::EndDisabled();
   bool remove = false;
   if (!tails.empty()) {
     ImGui::SameLine();
@@ -471,6 +485,7 @@ void bridge_combo(const std::string& shown_text, bool zh, ComicElement& element,
     ImGui::PushID(static_cast<int>(i));
     if (selectable_text("##candidate", candidates[i].second, link == candidates[i].first))
       choose_bridge(element, candidates[i].first, session);
+    if (e2e_probe_enabled()) e2e_probe("inspector_bridge_candidate_" + std::to_string(i));
     ImGui::PopID();
   }
   ImGui::EndCombo();

@@ -41,6 +41,9 @@ void section_card(const ThemePalette& palette, const char* title, Body&& body) {
   end_section_card();
 }
 
+// A wrapped label in the weak-text colour at `points` (not strong): hints and counts.
+void weak_label(const ThemePalette& palette, const char* text, float points);
+
 // ---- Rows
 // Draws the label and moves the cursor so a control `control_width` wide ends
 // flush with the right edge. `label_points` is 12 (11 inside a field card).

@@ -3,8 +3,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -14,6 +12,7 @@
 
 #include "assets/embedded_assets.h"
 #include "platform/platform.h"
+#include "project/folder_files.h"
 #include "util/utf8.h"
 
 namespace vantrel::ui {
@@ -44,16 +43,20 @@ struct SystemFaces {
 };
 SystemFaces g_found;
 
+// A larger file is not read: our limit, well above the largest CJK collections (about 100 MB).
+constexpr std::uint64_t kMaxSystemFontBytes = 256ull << 20;
+
 // Reads the first candidate that parses and has a glyph for `probe`.
 SystemFace* find_system_face(const std::vector<platform::FontCandidate>& candidates, char32_t probe) {
   FT_Library lib = nullptr;
   if (FT_Init_FreeType(&lib) != 0) return nullptr;
   SystemFace* found = nullptr;
   for (const auto& candidate : candidates) {
-    std::ifstream in(candidate.path, std::ios::binary);
-    if (!in) continue;
+    // One read of the whole file: the CJK collections are tens of megabytes.
+    auto bytes = read_regular_file_capped(candidate.path, kMaxSystemFontBytes);
+    if (!bytes || bytes->empty()) continue;
     auto face_data = std::make_unique<SystemFace>();
-    face_data->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    face_data->bytes = std::move(*bytes);
     face_data->index = candidate.face_index;
     FT_Face face = nullptr;
     if (FT_New_Memory_Face(lib, face_data->bytes.data(), static_cast<FT_Long>(face_data->bytes.size()),

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <new>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 #include <zlib.h>
@@ -29,6 +31,9 @@ constexpr std::size_t kDeflatePiece = 4u << 20;
 constexpr std::size_t kExportPhotoBudget = 256u << 20;
 // Our choice: the page rasters in flight may take up to a quarter of the machine's memory.
 constexpr std::uint64_t kRasterMemoryShare = 4;
+// Our choice: a PDF keeps its peak near one compressed page plus the rasters in flight, and those
+// stay within this (one 600-DPI letter page is 128 MiB; at 300 DPI five pages fit).
+constexpr std::uint64_t kPdfRasterBudget = 160ull << 20;
 
 // Everything one export run needs; nothing outlives the call. Workers share it read-only (the photo
 // cache locks itself).
@@ -39,11 +44,46 @@ struct ExportRun {
   bool transparent = false;
   std::uint32_t dpi = kMinExportDpi;
   unsigned workers = 1;
-  PhotoCache photos{kExportPhotoBudget};
+  PhotoCache photos{kExportPhotoBudget, false};  // a render-only cache: premultiplied forms alone
+  std::mutex spare_mutex{};
+  std::vector<Pixmap> spare_rasters{};  // rasters of finished pages, drawn into again by the next ones
 
+  // The page drawn into a spare raster of its size when there is one.
   Result<Pixmap> render(const ComicPage& page, bool keep_transparency) {
-    return render_page(page, dpi, fonts, keep_transparency, &photos);
+    std::optional<Pixmap> reuse;
+    {
+      std::lock_guard lock(spare_mutex);
+      if (!spare_rasters.empty()) {
+        reuse.emplace(std::move(spare_rasters.back()));
+        spare_rasters.pop_back();
+      }
+    }
+    return render_page(page, dpi, fonts, keep_transparency, &photos, reuse);
   }
+  // A raster whose page is encoded; at most one per worker is kept.
+  void give_back(Pixmap&& raster) {
+    std::lock_guard lock(spare_mutex);
+    if (spare_rasters.size() < workers) spare_rasters.push_back(std::move(raster));
+  }
+};
+
+// The raster of one page, given back to the run when the page's work is done.
+class PageRaster {
+ public:
+  PageRaster(ExportRun& run, Result<Pixmap> pixmap) : run_(run), pixmap_(std::move(pixmap)) {}
+  PageRaster(const PageRaster&) = delete;
+  PageRaster& operator=(const PageRaster&) = delete;
+  ~PageRaster() {
+    if (pixmap_) run_.give_back(std::move(*pixmap_));
+  }
+  explicit operator bool() const { return pixmap_.ok(); }
+  const std::string& error() const { return pixmap_.error(); }
+  const Pixmap& operator*() const { return *pixmap_; }
+  const Pixmap* operator->() const { return &*pixmap_; }
+
+ private:
+  ExportRun& run_;
+  Result<Pixmap> pixmap_;
 };
 
 // One page's work, made on a worker and written by the export's own thread in page order. The two
@@ -72,8 +112,8 @@ ExportOutcome outcome_of(const ExportRun& run, std::vector<std::filesystem::path
 }
 
 // How many pages are rendered at once: one per core, as long as their rasters (and about as much
-// again for the encoded result) fit in our share of the memory.
-unsigned worker_count(const ComicProject& project, std::uint32_t dpi, unsigned requested) {
+// again for the encoded result) fit in our share of the memory; for a PDF, within its own budget.
+unsigned worker_count(const ComicProject& project, std::uint32_t dpi, ExportFormat format, unsigned requested) {
   const std::size_t pages = project.pages.size();
   if (pages <= 1) return 1;
   if (requested > 0) return static_cast<unsigned>(std::min<std::size_t>(requested, pages));
@@ -88,7 +128,8 @@ unsigned worker_count(const ComicProject& project, std::uint32_t dpi, unsigned r
   const std::uint64_t memory =
       page_count > 0 && page_bytes > 0 ? static_cast<std::uint64_t>(page_count) * static_cast<std::uint64_t>(page_bytes)
                                        : std::uint64_t{1} << 30;
-  const std::uint64_t by_memory = largest == 0 ? pages : memory / kRasterMemoryShare / (2 * largest);
+  std::uint64_t by_memory = largest == 0 ? pages : memory / kRasterMemoryShare / (2 * largest);
+  if (format == ExportFormat::Pdf && largest > 0) by_memory = std::min(by_memory, kPdfRasterBudget / largest);
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   return static_cast<unsigned>(std::clamp<std::uint64_t>(std::min<std::uint64_t>(by_memory, pages), 1, cores));
 }
@@ -162,7 +203,7 @@ Result<ExportOutcome> export_page_files(ExportRun& run, Make&& make, std::string
 
 Result<ExportOutcome> export_png(ExportRun& run) {
   auto make = [&](const ComicPage& page) {
-    auto pixmap = run.render(page, run.transparent);
+    const PageRaster pixmap(run, run.render(page, run.transparent));
     if (!pixmap) return failed_page(pixmap.error());
     PageWork work;
     auto png = encode_png(pixmap_pixels(*pixmap));
@@ -175,7 +216,7 @@ Result<ExportOutcome> export_png(ExportRun& run) {
 
 Result<ExportOutcome> export_jpeg(ExportRun& run) {
   auto make = [&](const ComicPage& page) {
-    auto pixmap = run.render(page, false);
+    const PageRaster pixmap(run, run.render(page, false));
     if (!pixmap) return failed_page(pixmap.error());
     bool alloc_failed = false;
     auto jpeg = encode_page_jpeg(*pixmap, kJpegPageQuality, alloc_failed);
@@ -254,7 +295,7 @@ Result<ExportOutcome> export_pdf(ExportRun& run) {
   Status done = for_each_page(
       run,
       [&](const ComicPage& page) {
-        auto pixmap = run.render(page, false);
+        const PageRaster pixmap(run, run.render(page, false));
         if (!pixmap) return failed_page(pixmap.error());
         auto deflated = deflate_rgb_rows(pixmap_pixels(*pixmap));
         if (!deflated) return failed_page(deflated.error());
@@ -311,7 +352,7 @@ Result<ExportOutcome> export_cbz(ExportRun& run) {
   Status done = for_each_page(
       run,
       [&](const ComicPage& page) {
-        auto pixmap = run.render(page, false);
+        const PageRaster pixmap(run, run.render(page, false));
         if (!pixmap) return failed_page(pixmap.error());
         bool alloc_failed = false;
         auto jpeg = encode_page_jpeg(*pixmap, kCbzPageQuality, alloc_failed);
@@ -352,7 +393,9 @@ Result<ExportOutcome> export_project(const ComicProject& project, const ExportSe
   try {
     ExportRun run{project, settings, fonts, transparent};
     run.dpi = settings.dpi < kMinExportDpi ? kMinExportDpi : settings.dpi;
-    run.workers = worker_count(project, run.dpi, workers);
+    run.workers = worker_count(project, run.dpi, settings.format, workers);
+    // Pages share photos: decoded side by side first, the workers do not wait on one another.
+    if (run.workers > 1) prepare_page_photos(project.pages, run.dpi, run.photos);
     switch (settings.format) {
       case ExportFormat::Png: return export_png(run);
       case ExportFormat::Jpeg: return export_jpeg(run);

@@ -6,6 +6,7 @@
 
 #include "image/image_decode.h"
 #include "image/svg_rasterize.h"
+#include "util/parallel_for.h"
 
 namespace vantrel {
 namespace {
@@ -38,12 +39,14 @@ bool adjustments_are_identity(const ImageAdjustments& a) {
 
 bool PhotoCache::Key::operator==(const Key& o) const {
   return identity == o.identity && target_width == o.target_width && target_height == o.target_height &&
-         has_adjustments == o.has_adjustments && (!has_adjustments || same_adjustments(adjustments, o.adjustments));
+         form == o.form && has_adjustments == o.has_adjustments &&
+         (!has_adjustments || same_adjustments(adjustments, o.adjustments));
 }
 
 std::size_t PhotoCache::KeyHash::operator()(const Key& k) const {
   std::size_t h = std::hash<const void*>{}(k.identity);
   hash_mix(h, (static_cast<std::uint64_t>(k.target_width) << 32) | k.target_height);
+  hash_mix(h, static_cast<std::uint64_t>(k.form));
   if (k.has_adjustments) {
     const auto& a = k.adjustments;
     for (float f : {a.filter_intensity, a.instant_alpha_tolerance, a.exposure, a.contrast, a.saturation, a.warmth})
@@ -55,38 +58,52 @@ std::size_t PhotoCache::KeyHash::operator()(const Key& k) const {
   return h;
 }
 
-std::shared_ptr<const RgbaBitmap> PhotoCache::lookup(const Key& key, bool& found) {
-  std::lock_guard lock(mutex_);
-  auto it = index_.find(key);
-  found = it != index_.end();
-  if (!found) return nullptr;
-  lru_.splice(lru_.begin(), lru_, it->second);
-  return it->second->bitmap;
-}
-
-std::shared_ptr<const RgbaBitmap> PhotoCache::insert(const Key& key, const ImageData& data,
-                                                     std::shared_ptr<const RgbaBitmap> bitmap) {
-  const std::size_t cost = kEntryOverhead + (bitmap ? bitmap->pixels.size() : 0);
-  std::lock_guard lock(mutex_);
-  if (auto it = index_.find(key); it != index_.end()) {
-    // Another thread got here first: share its result.
-    lru_.splice(lru_.begin(), lru_, it->second);
-    return it->second->bitmap;
+// While one thread makes a value, the others asking for it wait for it rather than making it again
+// (the workers of an export all start on pages with the same photos).
+class PhotoCache::Claim {
+ public:
+  Claim(PhotoCache& cache, const Key& key) : cache_(cache), key_(key) {}
+  Claim(const Claim&) = delete;
+  Claim& operator=(const Claim&) = delete;
+  ~Claim() {
+    std::lock_guard lock(cache_.mutex_);
+    cache_.pending_.erase(key_);
+    cache_.made_.notify_all();
   }
-  if (cost > budget_) return bitmap;  // too large to keep; the caller still gets it
+
+ private:
+  PhotoCache& cache_;
+  Key key_;
+};
+
+template <class Make>
+PhotoCache::Value PhotoCache::fetch(const Key& key, const ImageData& data, bool keep, Make&& make) {
+  {
+    std::unique_lock lock(mutex_);
+    made_.wait(lock, [&] { return !pending_.contains(key); });
+    if (auto it = index_.find(key); it != index_.end()) {
+      lru_.splice(lru_.begin(), lru_, it->second);
+      return it->second->value;
+    }
+    pending_.insert(key);
+  }
+  const Claim claim(*this, key);
+  Value value;
+  try {
+    value = make();
+  } catch (const std::bad_alloc&) {
+    return {};  // out of memory: nothing now, and nothing kept, so a later call retries
+  }
+  if (!keep) return value;
+  const std::size_t cost = kEntryOverhead + (value.bitmap ? value.bitmap->pixels.size() : 0) +
+                           (value.photo ? value.photo->byte_size() : 0);
+  std::lock_guard lock(mutex_);
+  if (cost > budget_) return value;  // too large to keep; the caller still gets it
   evict_to(budget_ - cost);
-  lru_.push_front(Entry{key, data.shared(), bitmap, nullptr, cost});
+  lru_.push_front(Entry{key, data.shared(), value, cost});
   index_.emplace(key, lru_.begin());
   used_ += cost;
-  return bitmap;
-}
-
-void PhotoCache::evict_keeping_front() {
-  while (used_ > budget_ && lru_.size() > 1) {
-    used_ -= lru_.back().cost;
-    index_.erase(lru_.back().key);
-    lru_.pop_back();
-  }
+  return value;
 }
 
 void PhotoCache::evict_to(std::size_t budget) {
@@ -98,9 +115,10 @@ void PhotoCache::evict_to(std::size_t budget) {
 }
 
 PhotoCache::Key PhotoCache::key_for(const ImageData& data, std::uint32_t target_width, std::uint32_t target_height,
-                                    const ImageAdjustments* adjustments) const {
+                                    const ImageAdjustments* adjustments, Form form) const {
   Key key;
   key.identity = data.identity();
+  key.form = form;
   if (looks_like_svg(data.bytes())) {
     key.target_width = target_width;
     key.target_height = target_height;
@@ -115,18 +133,14 @@ PhotoCache::Key PhotoCache::key_for(const ImageData& data, std::uint32_t target_
 std::shared_ptr<const RgbaBitmap> PhotoCache::decoded(const ImageData& data, std::uint32_t target_width,
                                                       std::uint32_t target_height) {
   if (data.empty()) return nullptr;
-  const Key key = key_for(data, target_width, target_height, nullptr);
-  bool found = false;
-  auto hit = lookup(key, found);
-  if (found) return hit;
-  try {
-    auto bitmap = decode_image_bytes(data.bytes(), target_width, target_height);
-    std::shared_ptr<const RgbaBitmap> shared;
-    if (bitmap) shared = std::make_shared<const RgbaBitmap>(std::move(*bitmap));
-    return insert(key, data, std::move(shared));
-  } catch (const std::bad_alloc&) {
-    return nullptr;  // out of memory: nothing now, and nothing cached, so a later call retries
-  }
+  const Key key = key_for(data, target_width, target_height, nullptr, Form::Straight);
+  return fetch(key, data, keep_straight_, [&] {
+           Value v;
+           if (auto bitmap = decode_image_bytes(data.bytes(), target_width, target_height))
+             v.bitmap = std::make_shared<const RgbaBitmap>(std::move(*bitmap));
+           return v;
+         })
+      .bitmap;
 }
 
 std::shared_ptr<const RgbaBitmap> PhotoCache::adjusted(const ImageData& data, std::uint32_t target_width,
@@ -134,56 +148,37 @@ std::shared_ptr<const RgbaBitmap> PhotoCache::adjusted(const ImageData& data, st
                                                        const ImageAdjustments& adjustments) {
   if (adjustments_are_identity(adjustments)) return decoded(data, target_width, target_height);
   if (data.empty()) return nullptr;
-  const Key key = key_for(data, target_width, target_height, &adjustments);
-  bool found = false;
-  auto hit = lookup(key, found);
-  if (found) return hit;
-  auto source = decoded(data, target_width, target_height);
-  if (!source) return nullptr;
-  try {
-    auto result = std::make_shared<const RgbaBitmap>(apply_image_adjustments(*source, adjustments));
-    return insert(key, data, std::move(result));
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+  const Key key = key_for(data, target_width, target_height, &adjustments, Form::Straight);
+  return fetch(key, data, keep_straight_, [&] {
+           Value v;
+           if (auto source = decoded(data, target_width, target_height))
+             v.bitmap = std::make_shared<const RgbaBitmap>(apply_image_adjustments(*source, adjustments));
+           return v;
+         })
+      .bitmap;
 }
 
 std::shared_ptr<const PremultipliedPhoto> PhotoCache::premultiplied(const ImageData& data, std::uint32_t target_width,
                                                                     std::uint32_t target_height,
                                                                     const ImageAdjustments* adjustments) {
   if (data.empty()) return nullptr;
-  const Key key = key_for(data, target_width, target_height, adjustments);
-  {
-    std::lock_guard lock(mutex_);
-    if (auto it = index_.find(key); it != index_.end() && it->second->premultiplied) {
-      lru_.splice(lru_.begin(), lru_, it->second);
-      return it->second->premultiplied;
-    }
-  }
-  auto bitmap = adjustments ? adjusted(data, target_width, target_height, *adjustments)
-                            : decoded(data, target_width, target_height);
-  if (!bitmap) return nullptr;
-  std::shared_ptr<const PremultipliedPhoto> photo;
-  try {
-    auto made = premultiply(*bitmap);
-    if (!made) return nullptr;
-    photo = std::make_shared<const PremultipliedPhoto>(std::move(*made));
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-  std::lock_guard lock(mutex_);
-  auto it = index_.find(key);
-  if (it == index_.end()) return photo;  // not kept (too large, or already evicted): used once
-  Entry& entry = *it->second;
-  if (entry.premultiplied) return entry.premultiplied;  // another thread got here first
-  const std::size_t cost = photo->byte_size();
-  if (entry.cost + cost > budget_) return photo;
-  lru_.splice(lru_.begin(), lru_, it->second);
-  entry.premultiplied = photo;
-  entry.cost += cost;
-  used_ += cost;
-  evict_keeping_front();
-  return photo;
+  const Key key = key_for(data, target_width, target_height, adjustments, Form::Premultiplied);
+  return fetch(key, data, true, [&] {
+           Value v;
+           auto bitmap = adjustments ? adjusted(data, target_width, target_height, *adjustments)
+                                     : decoded(data, target_width, target_height);
+           if (!bitmap) return v;
+           if (auto photo = premultiply(*bitmap)) v.photo = std::make_shared<const PremultipliedPhoto>(std::move(*photo));
+           return v;
+         })
+      .photo;
+}
+
+void PhotoCache::decode_all(std::span<const ImageData* const> photos, std::uint32_t target_width,
+                            std::uint32_t target_height) {
+  parallel_for_each_index(photos.size(), [&](std::size_t i) {
+    if (photos[i]) (void)decoded(*photos[i], target_width, target_height);
+  });
 }
 
 void PhotoCache::clear() {

@@ -3,11 +3,14 @@
 // exactly those of decode_image_bytes and apply_image_adjustments.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <list>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "image/image_adjustments.h"
@@ -18,14 +21,17 @@
 namespace vantrel {
 
 // Least recently used entries go first once the pixel bytes exceed the budget. Decoding
-// and adjusting run outside the lock; two threads missing the same key at once may both
-// compute it, and the first result stored is the one both get back.
+// and adjusting run outside the lock; a thread asking for an entry that another thread is
+// making waits for that result rather than making it again.
 class PhotoCache {
  public:
   // Our own choice: room for a few large photos with their adjusted forms.
   static constexpr std::size_t kDefaultBudgetBytes = 768u * 1024 * 1024;
 
-  explicit PhotoCache(std::size_t budget_bytes = kDefaultBudgetBytes) : budget_(budget_bytes) {}
+  // With `keep_straight` off only the premultiplied forms are kept (a render-only cache, such as
+  // an export's, needs no other); decoded() and adjusted() then compute without keeping.
+  explicit PhotoCache(std::size_t budget_bytes = kDefaultBudgetBytes, bool keep_straight = true)
+      : budget_(budget_bytes), keep_straight_(keep_straight) {}
 
   // decode_image_bytes(data, target) shared; nullptr when the bytes do not decode.
   // The target only takes part in the key for SVG (raster photos decode at their own size).
@@ -37,11 +43,16 @@ class PhotoCache {
                                              std::uint32_t target_height, const ImageAdjustments& adjustments);
 
   // The photo of decoded(...) (adjustments null) or adjusted(...), premultiplied for drawing: made
-  // once and kept with the cached entry, so renders do not convert it again. Exactly
+  // once and kept as an entry of its own, so renders do not convert it again. Exactly
   // premultiply(bitmap) of that bitmap; nullptr when the bytes do not decode.
   std::shared_ptr<const PremultipliedPhoto> premultiplied(const ImageData& data, std::uint32_t target_width,
                                                           std::uint32_t target_height,
                                                           const ImageAdjustments* adjustments);
+
+  // decoded(...) of every photo, several at once on threads of their own (a page's photos at
+  // start-up), so that the calls that follow find them. The same results as one by one.
+  void decode_all(std::span<const ImageData* const> photos, std::uint32_t target_width,
+                  std::uint32_t target_height);
 
   void clear();
   void set_budget(std::size_t budget_bytes);
@@ -49,38 +60,50 @@ class PhotoCache {
   std::size_t entry_count() const;
 
  private:
+  enum class Form : std::uint8_t { Straight, Premultiplied };
   struct Key {
     const void* identity = nullptr;
     std::uint32_t target_width = 0, target_height = 0;
     bool has_adjustments = false;
     ImageAdjustments adjustments;
+    Form form = Form::Straight;
     bool operator==(const Key& o) const;
   };
   struct KeyHash {
     std::size_t operator()(const Key& k) const;
   };
+  // One form of one photo: `bitmap` for the straight form, `photo` for the premultiplied one.
+  struct Value {
+    std::shared_ptr<const RgbaBitmap> bitmap;
+    std::shared_ptr<const PremultipliedPhoto> photo;
+  };
   struct Entry {
     Key key;
     // Keeps the bytes alive, so their identity cannot be reused by other bytes while cached.
     std::shared_ptr<const std::vector<std::uint8_t>> bytes_owner;
-    std::shared_ptr<const RgbaBitmap> bitmap;
-    std::shared_ptr<const PremultipliedPhoto> premultiplied;  // made on first request
+    Value value;
     std::size_t cost = 0;
   };
 
   Key key_for(const ImageData& data, std::uint32_t target_width, std::uint32_t target_height,
-              const ImageAdjustments* adjustments) const;
-  std::shared_ptr<const RgbaBitmap> lookup(const Key& key, bool& found);
-  std::shared_ptr<const RgbaBitmap> insert(const Key& key, const ImageData& data,
-                                           std::shared_ptr<const RgbaBitmap> bitmap);
+              const ImageAdjustments* adjustments, Form form) const;
+  class Claim;
+  // The value of `key`: found, or made by `make` outside the lock and kept when `keep` (and it fits).
+  // While one thread makes a value, others asking for the same key wait for it. A failed result
+  // (an empty value) is kept too, so the same bytes are not tried again; running out of memory
+  // while making keeps nothing.
+  template <class Make>
+  Value fetch(const Key& key, const ImageData& data, bool keep, Make&& make);
   void evict_to(std::size_t budget);  // caller holds mutex_
-  void evict_keeping_front();         // down to the budget, the most recent entry kept; holds mutex_
 
   mutable std::mutex mutex_;
   std::size_t budget_;
+  const bool keep_straight_;
   std::size_t used_ = 0;
   std::list<Entry> lru_;  // most recently used first
   std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
+  std::unordered_set<Key, KeyHash> pending_;  // being made by some thread
+  std::condition_variable made_;              // a pending value was finished
 };
 
 // The process-wide cache that the renderer, thumbnails and previews share.

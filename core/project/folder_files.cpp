@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 #include <string>
 
 #include "project/save_file_ops.h"
@@ -25,24 +26,43 @@ Result<std::vector<std::uint8_t>> read_regular_file_capped(const std::filesystem
     ::close(fd);
     return make_error(S_ISDIR(st.st_mode) ? system_error_text(EISDIR) : "not a regular file");
   }
+  // Sized from the file's length, so a file that stays as it is arrives in one read; one byte
+  // more shows the end without a second call. A file that grows meanwhile is read on in chunks.
+  const std::uint64_t expected = static_cast<std::uint64_t>(st.st_size);
+  if (expected > limit) {
+    ::close(fd);
+    return make_error("file is larger than the " + std::to_string(limit) + "-byte limit");
+  }
+  constexpr std::size_t kChunk = 64 * 1024;
   std::vector<std::uint8_t> bytes;
-  std::uint8_t chunk[64 * 1024];
-  for (;;) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int error = errno;
-      ::close(fd);
-      return make_error(system_error_text(error));
+  std::size_t filled = 0;
+  try {
+    bytes.resize(static_cast<std::size_t>(expected) + 1);
+    for (;;) {
+      if (filled == bytes.size()) {
+        if (bytes.size() > limit) {
+          ::close(fd);
+          return make_error("file is larger than the " + std::to_string(limit) + "-byte limit");
+        }
+        bytes.resize(bytes.size() + kChunk);
+      }
+      ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        int error = errno;
+        ::close(fd);
+        return make_error(system_error_text(error));
+      }
+      if (n == 0) break;
+      filled += static_cast<std::size_t>(n);
     }
-    if (n == 0) break;
-    if (bytes.size() + static_cast<std::uint64_t>(n) > limit) {
-      ::close(fd);
-      return make_error("file is larger than the " + std::to_string(limit) + "-byte limit");
-    }
-    bytes.insert(bytes.end(), chunk, chunk + n);
+  } catch (const std::bad_alloc&) {
+    ::close(fd);
+    return make_error(system_error_text(ENOMEM));
   }
   ::close(fd);
+  if (filled > limit) return make_error("file is larger than the " + std::to_string(limit) + "-byte limit");
+  bytes.resize(filled);
   if (bytes.capacity() - bytes.size() > bytes.size() / 8) bytes.shrink_to_fit();
   return bytes;
 }

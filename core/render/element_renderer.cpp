@@ -103,12 +103,30 @@ void draw_photo_in_frame(Canvas& canvas, const PremultipliedPhoto& photo, const 
   if (auto view = Pixmap::view_of(photo)) draw_image_in_frame(canvas, *view, layout, mask);
 }
 
+// The photo an element draws: a panel's (and an image's or sticker's) with its adjustments, a
+// balloon's as it is, decoded at least this large.
+struct PhotoRequest {
+  std::uint32_t tw = 0, th = 0;
+  std::optional<ImageAdjustments> adjustments;
+};
+PhotoRequest photo_request(const ComicElement& e, const Frame& f, float g) {
+  PhotoRequest r;
+  const bool balloon = e.kind == ElementKind::Balloon;
+  const std::uint32_t minimum = balloon ? kMinBalloonImageSide : kMinPhotoDecodeSide;
+  r.tw = decode_side(g * f.w, minimum);
+  r.th = decode_side(g * f.h, minimum);
+  if (!balloon) r.adjustments = image_adjustments_from_element(e);
+  return r;
+}
+
+std::shared_ptr<const PremultipliedPhoto> requested_photo(const ComicElement& e, const PhotoRequest& r,
+                                                          PhotoCache* photos) {
+  return decoded_photo(*e.imageData, r.tw, r.th, r.adjustments ? &*r.adjustments : nullptr, photos);
+}
+
 void draw_panel_photo(Canvas& canvas, const ComicElement& e, const Frame& f, const Path& body, const Transform& t,
                       float g, PhotoCache* photos) {
-  const std::uint32_t tw = decode_side(g * f.w, kMinPhotoDecodeSide);
-  const std::uint32_t th = decode_side(g * f.h, kMinPhotoDecodeSide);
-  const ImageAdjustments adjustments = image_adjustments_from_element(e);
-  auto photo = decoded_photo(*e.imageData, tw, th, &adjustments, photos);
+  auto photo = requested_photo(e, photo_request(e, f, g), photos);
   if (!photo || photo->width == 0 || photo->height == 0) return;
   ImageFrameLayout layout;
   layout.frame_x = g * f.x;
@@ -127,9 +145,7 @@ void draw_panel_photo(Canvas& canvas, const ComicElement& e, const Frame& f, con
 }
 
 void draw_balloon_image(Canvas& canvas, const ComicElement& e, const Frame& f, float g, PhotoCache* photos) {
-  const std::uint32_t tw = decode_side(g * f.w, kMinBalloonImageSide);
-  const std::uint32_t th = decode_side(g * f.h, kMinBalloonImageSide);
-  auto image = decoded_photo(*e.imageData, tw, th, nullptr, photos);
+  auto image = requested_photo(e, photo_request(e, f, g), photos);
   if (!image || image->width == 0 || image->height == 0) return;
   ImageFrameLayout layout;
   layout.frame_x = g * f.x;
@@ -404,6 +420,20 @@ TextInsets text_insets_for_shape(BalloonShape shape) {
     case BalloonShape::Headline: return {0.04f, 0.02f};
   }
   return {};
+}
+
+void prepare_element_photo(const ComicElement& element, float scale, PhotoCache& photos) {
+  if (!has_image_bytes(element)) return;
+  switch (element.kind) {
+    case ElementKind::Panel:
+    case ElementKind::Image:
+    case ElementKind::Sticker:
+    case ElementKind::Balloon:
+      (void)requested_photo(element, photo_request(element, frame_of(element), scale), &photos);
+      break;
+    case ElementKind::Caption:
+    case ElementKind::Lettering: break;
+  }
 }
 
 void render_element(Pixmap& target, const ComicElement& element, const Transform& base, float scale,

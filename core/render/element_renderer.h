@@ -26,4 +26,8 @@ TextInsets text_insets_for_shape(BalloonShape shape);
 void render_element(Pixmap& target, const ComicElement& element, const Transform& base, float scale,
                     const FontSet& fonts, PhotoCache* photos = nullptr);
 
+// Makes the element's photo ready in `photos` as render_element at `scale` draws it (decoded,
+// adjusted, premultiplied), so that the renders that follow find it; nothing without a photo.
+void prepare_element_photo(const ComicElement& element, float scale, PhotoCache& photos);
+
 }  // namespace vantrel

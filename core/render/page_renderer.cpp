@@ -10,6 +10,7 @@
 #include "render/geometry/balloon_bridges.h"
 #include "render/paint/canvas.h"
 #include "render/paint/page_background.h"
+#include "util/parallel_for.h"
 #include "render/paint/paint.h"
 #include "render/paint/path.h"
 #include "util/numeric.h"
@@ -92,7 +93,7 @@ std::vector<std::uint8_t> pixmap_to_rgb(const Pixmap& pixmap) { return premultip
 
 namespace {
 Result<Pixmap> render_page_unchecked(const ComicPage& page, std::uint32_t dpi, const FontSet& fonts,
-                                     bool transparent, PhotoCache* photos);
+                                     bool transparent, PhotoCache* photos, std::optional<Pixmap>& reuse);
 }  // namespace
 
 Result<Pixmap> render_page(const ComicPage& page, std::uint32_t dpi, const FontSet& fonts, bool transparent) {
@@ -101,8 +102,14 @@ Result<Pixmap> render_page(const ComicPage& page, std::uint32_t dpi, const FontS
 
 Result<Pixmap> render_page(const ComicPage& page, std::uint32_t dpi, const FontSet& fonts, bool transparent,
                            PhotoCache* photos) {
+  std::optional<Pixmap> none;
+  return render_page(page, dpi, fonts, transparent, photos, none);
+}
+
+Result<Pixmap> render_page(const ComicPage& page, std::uint32_t dpi, const FontSet& fonts, bool transparent,
+                           PhotoCache* photos, std::optional<Pixmap>& reuse) {
   try {
-    return render_page_unchecked(page, dpi, fonts, transparent, photos);
+    return render_page_unchecked(page, dpi, fonts, transparent, photos, reuse);
   } catch (const std::bad_alloc&) {
     // A page too large for the memory at hand, found while drawing rather than at allocation.
     return make_error("Pixmap alloc failed");
@@ -112,10 +119,17 @@ Result<Pixmap> render_page(const ComicPage& page, std::uint32_t dpi, const FontS
 namespace {
 
 Result<Pixmap> render_page_unchecked(const ComicPage& page, std::uint32_t dpi, const FontSet& fonts,
-                                     bool transparent, PhotoCache* photos) {
+                                     bool transparent, PhotoCache* photos, std::optional<Pixmap>& reuse) {
   const float s = static_cast<float>(dpi) / kPointsPerInch;
   const PagePixelSize size = page_pixel_size(page, s);
-  auto pixmap = make_pixmap(size.width, size.height);
+  Result<Pixmap> pixmap = make_error("Pixmap alloc failed");
+  if (reuse && reuse->width() == static_cast<int>(size.width) && reuse->height() == static_cast<int>(size.height)) {
+    pixmap = std::move(*reuse);
+    pixmap->fill_premul(Rgba8{0, 0, 0, 0});  // as a new pixmap starts
+  } else {
+    pixmap = make_pixmap(size.width, size.height);
+  }
+  reuse.reset();
   if (!pixmap) return make_error("Pixmap alloc failed");
   if (!transparent) render_page_background(*pixmap, page, s);
 
@@ -133,6 +147,21 @@ Result<Pixmap> render_page_unchecked(const ComicPage& page, std::uint32_t dpi, c
 }
 
 }  // namespace
+
+void prepare_page_photos(std::span<const ComicPage> pages, std::uint32_t dpi, PhotoCache& photos) {
+  std::vector<const ComicElement*> elements;
+  for (const ComicPage& page : pages)
+    for (const ComicElement& element : page.elements)
+      if (element.imageData && !element.imageData->empty()) elements.push_back(&element);
+  const float s = static_cast<float>(dpi) / kPointsPerInch;
+  parallel_for_each_index(elements.size(), [&](std::size_t i) {
+    try {
+      prepare_element_photo(*elements[i], s, photos);
+    } catch (const std::bad_alloc&) {
+      // Left for the render, which reports what it cannot do.
+    }
+  });
+}
 
 std::optional<RgbaBitmap> render_thumbnail(const ComicPage& page, std::uint32_t longer_side_pixels,
                                            const FontSet& fonts) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "image/rgba_bitmap.h"
@@ -36,6 +37,16 @@ PagePixelSize page_pixel_size(const ComicPage& page, float scale);
 Result<Pixmap> render_page(const ComicPage& page, std::uint32_t dpi, const FontSet& fonts, bool transparent);
 Result<Pixmap> render_page(const ComicPage& page, std::uint32_t dpi, const FontSet& fonts, bool transparent,
                            PhotoCache* photos);
+// The same drawing into `reuse` when it holds a pixmap of the page's pixel size (cleared first, so
+// the pixels are those of a new one), saving a page-sized allocation per page; `reuse` is always
+// left empty.
+Result<Pixmap> render_page(const ComicPage& page, std::uint32_t dpi, const FontSet& fonts, bool transparent,
+                           PhotoCache* photos, std::optional<Pixmap>& reuse);
+
+// Makes every photo of the pages ready in `photos` for renders at `dpi`, several at once, so that
+// renders on several threads do not wait on one another for shared photos. The renders' results
+// are the same with or without it.
+void prepare_page_photos(std::span<const ComicPage> pages, std::uint32_t dpi, PhotoCache& photos);
 
 // The page with its longer side near `longer_side_pixels` (rendered at a whole DPI of at least 12, so
 // the size may differ slightly). None when the page cannot be rendered.

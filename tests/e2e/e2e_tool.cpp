@@ -1,7 +1,8 @@
 // The end-to-end runs' helper on the core side: it writes the small project a
 // scenario starts from and prints a saved project's document JSON, so the
 // scripts check files through the same reader the program uses.
-//   vantrel_e2e_tool sample FILE [PAGES]   a project of PAGES (1..50) pages, each holding one panel
+//   vantrel_e2e_tool sample FILE [PAGES] [TITLE]   a project titled TITLE ("E2E Comic") of PAGES
+//                                                  (1..50) pages, each holding one panel
 //   vantrel_e2e_tool dump FILE             the document JSON of FILE on stdout
 //   vantrel_e2e_tool images FILE           "ID WIDTH HEIGHT" of each element's decoded image bytes
 //                                          ("ID none" when they do not decode), one a line
@@ -20,11 +21,11 @@ int fail(const std::string& text) {
   return 1;
 }
 
-int write_sample(const char* file, int pages) {
+int write_sample(const char* file, int pages, const char* title) {
   if (pages < 1 || pages > 50) return fail("pages must be 1..50");
   vantrel::ComicProject project;
   project.id = vantrel::Uuid::random_v4();
-  project.title = "E2E Comic";
+  project.title = title;
   project.touch();
   project.createdAt = project.modifiedAt;
   for (int i = 0; i < pages; ++i) {
@@ -69,7 +70,8 @@ int images(const char* file) {
 
 int main(int argc, char** argv) {
   std::string command = argc > 1 ? argv[1] : "";
-  if (command == "sample" && argc >= 3) return write_sample(argv[2], argc > 3 ? std::atoi(argv[3]) : 1);
+  if (command == "sample" && argc >= 3 && argc <= 5)
+    return write_sample(argv[2], argc > 3 ? std::atoi(argv[3]) : 1, argc > 4 ? argv[4] : "E2E Comic");
   if (command == "dump" && argc == 3) return dump(argv[2]);
   if (command == "images" && argc == 3) return images(argv[2]);
   return fail("usage: vantrel_e2e_tool sample FILE [PAGES] | dump FILE | images FILE");

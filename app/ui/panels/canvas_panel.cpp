@@ -4,12 +4,17 @@
 #include <cmath>
 
 #include "app/canvas/canvas_display_list.h"
+#include "app/canvas/canvas_gestures.h"
+#include "app/canvas/pointer_tracker.h"
 #include "app/canvas/canvas_textures.h"
 #include "app/canvas/canvas_view.h"
+#include "app/canvas/dropped_files.h"
+#include "app/ui/canvas_context_menu.h"
 #include "app/ui/canvas_cursor.h"
 #include "app/ui/canvas_painter.h"
 #include "app/ui/e2e_probe.h"
 #include "app/ui/gl_texture.h"
+#include "app/ui/inline_text_editor.h"
 #include "app/ui/panels/panels.h"
 #include "app/ui/visuals.h"
 #include "render/geometry/balloon_bridges.h"
@@ -24,6 +29,7 @@ struct CanvasPanelState {
   WheelSmoother wheel;
   CanvasDisplayList list;
   TextureCounters totals;
+  PointerTracker pointer;
 };
 
 CanvasPanelState& panel_state() {
@@ -50,6 +56,24 @@ CanvasViewInput read_view_input(const ImGuiIO& io, CanvasPanelState& state) {
   in.middle_down = io.MouseDown[ImGuiMouseButton_Middle];
   in.drag_delta = {io.MouseDelta.x, io.MouseDelta.y};
   return in;
+}
+
+RawPointer read_raw_pointer(const ImGuiIO& io) {
+  RawPointer raw;
+  raw.time = ImGui::GetTime();
+  if (ImGui::IsMousePosValid(&io.MousePos)) raw.pos = Vec2f{io.MousePos.x, io.MousePos.y};
+  raw.hovered = ImGui::IsItemHovered();
+  raw.down = {io.MouseDown[ImGuiMouseButton_Left], io.MouseDown[ImGuiMouseButton_Right],
+              io.MouseDown[ImGuiMouseButton_Middle]};
+  raw.shift = io.KeyShift;
+  raw.alt = io.KeyAlt;
+  raw.space_held = space_held(io);
+  return raw;
+}
+
+std::optional<ScreenRect> marquee_of(const EditorApp& app) {
+  if (const gesture::Marquee* m = app.drag.as<gesture::Marquee>()) return ScreenRect{m->start, m->current};
+  return std::nullopt;
 }
 
 void probe_view(const CanvasView& view, const TextureCounters& totals) {
@@ -80,7 +104,12 @@ void show_canvas(EditorApp& app, const PanelRegion& region) {
                              ImGuiButtonFlags_MouseButtonMiddle);
   const ImGuiIO& io = ImGui::GetIO();
   CanvasViewInput in = read_view_input(io, state);
-  if (std::optional<CanvasCursor> cursor = canvas_view_step(app, area, in)) request_canvas_cursor(*cursor);
+  const CanvasInput pointer = state.pointer.step(read_raw_pointer(io));
+  std::optional<CanvasCursor> view_cursor = canvas_view_step(app, area, in);
+  if (view_cursor) request_canvas_cursor(*view_cursor);
+
+  // Step 4: dropped files, at the pointer of the drop (else the latest one).
+  handle_drops(app, canvas_view_for(app, area), app.drop_pointer ? app.drop_pointer : pointer.pointer);
 
   // Step 8: without a page that can be shown nothing more is painted.
   std::optional<CanvasView> view = canvas_view_for(app, area);
@@ -95,13 +124,20 @@ void show_canvas(EditorApp& app, const PanelRegion& region) {
   FrameTextures textures = texture_pass(app, page, services);
   BridgeMap bridges = balloon_bridges(page);
   state.list.clear();
-  build_canvas_display_list(app, {*view, textures, background, bridges, std::nullopt}, state.list);
+  build_canvas_display_list(app, {*view, textures, background, bridges, marquee_of(app)}, state.list);
+  append_drop_overlay(app, *view, state.list);
   replay_canvas_display_list(draw, state.list);
   state.totals += services.counters;
   probe_view(*view, state.totals);
+  // Step 13: the in-place text editor, a window of its own over the canvas.
+  inline_text_editor(app, *view);
 
-  // Steps 10 to 12, the pointer gestures on elements, come here. Painting submits no
-  // ImGui items, so the last item is still the canvas region and its response holds.
+  // Steps 10 to 12: the pointer gestures on elements, from the region's response
+  // read right after the region was claimed.
+  GestureEffects fx = canvas_gesture_step(app, *view, pointer);
+  if (fx.cursor && !view_cursor) request_canvas_cursor(*fx.cursor);
+  if (fx.open_context_menu) open_canvas_context_menu();
+  if (const ComicPage* now = app.current_page_ptr()) canvas_context_menu(app, now->elements);
 }
 
 }  // namespace vantrel::ui

@@ -144,6 +144,7 @@ void show_element_inspector(EditorApp& app, InspectorRequests& requests) {
   // selection changes cannot write into the newly selected element.
   ImGui::PushID(element->id.to_string().c_str());
   SectionContext ctx{*element, app.palette, app.chinese, session, app.style_clipboard.has_value(), app.edit_corners};
+  ctx.bridge_targets = collect_bridge_targets(app.current_page_ptr()->elements, element->id);
   element_inspector(ctx, app.inspector_tab);
   ImGui::PopID();
   ImGui::EndChild();
@@ -177,6 +178,8 @@ void show_inspector_panel(EditorApp& app, const PanelRegion&) {
     ImGui::BeginChild("##multi_scroll");
     multi_selection_inspector(app.palette, zh, app.selected_ids.size(), app);
     ImGui::EndChild();
+    // A press that ends here (Ctrl+A during a drag) must not leave the flag set.
+    if (!ImGui::IsAnyMouseDown()) app.gesture_undo_pushed = false;
     return;
   }
   requests.clear_section_fields();

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "app/inspector/inspector_frame.h"
+#include "app/inspector/third_tab_sections.h"
 #include "app/state/theme_palette.h"
 
 namespace vantrel::ui {
@@ -18,6 +19,8 @@ struct SectionContext {
   EditSession& session;
   bool style_clipboard_full = false;  // the style clipboard holds a style
   bool& edit_corners;
+  // The CONNECT BALLOON candidates: the page's other balloons, collected before the pass.
+  std::vector<BridgeTarget> bridge_targets = {};
   InspectorRequests& requests() { return session.requests(); }
 };
 
@@ -42,15 +45,14 @@ void position_size_section(SectionContext& ctx);
 void transform_border_section(SectionContext& ctx);
 void order_actions_section(SectionContext& ctx);
 
-// The third tab's cards, the page inspector and the multi-selection inspector
-// (inspector_more_sections.cpp).
+// The third tab's cards and the multi-selection inspector (inspector_more_sections.cpp).
 void balloon_tails_section(SectionContext& ctx);
 void connect_balloon_section(SectionContext& ctx);
 void warp_3d_section(SectionContext& ctx);
 void panel_shape_section(SectionContext& ctx);
 void photo_framing_section(SectionContext& ctx);
 void color_filters_section(SectionContext& ctx);
-// The page inspector's cards, after 4 points of space.
+// The page inspector's cards, after 4 points of space (inspector_page_sections.cpp).
 void page_inspector(PageSectionContext& ctx);
 void multi_selection_inspector(const ThemePalette& palette, bool chinese, std::size_t count, EditorApp& app);
 

@@ -1,9 +1,9 @@
 #include "render/text/font_set.h"
 
-#include <fstream>
 #include <map>
 
 #include "assets/embedded_assets.h"
+#include "project/folder_files.h"
 #include "util/utf8.h"
 
 namespace vantrel {
@@ -14,24 +14,11 @@ namespace {
 // are about 100 MB); a limit we chose so that a stray file cannot exhaust memory.
 constexpr std::uintmax_t kMaxFontFileBytes = 256ull * 1024 * 1024;
 
-// The whole file, or nothing when it cannot be read.
+// The whole file in one read, or nothing when it cannot be read.
 FontBytes read_font_file(const std::filesystem::path& path) {
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec || size == 0 || size > kMaxFontFileBytes) return nullptr;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  auto bytes = std::make_shared<std::vector<std::uint8_t>>();
-  constexpr std::size_t kChunk = 1 << 20;
-  std::vector<char> chunk(kChunk);
-  while (in && bytes->size() <= kMaxFontFileBytes) {
-    in.read(chunk.data(), static_cast<std::streamsize>(kChunk));
-    const auto got = static_cast<std::size_t>(in.gcount());
-    bytes->insert(bytes->end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
-    if (got < kChunk) break;
-  }
-  if (in.bad() || bytes->empty() || bytes->size() > kMaxFontFileBytes) return nullptr;
-  return bytes;
+  auto bytes = read_regular_file_capped(path, kMaxFontFileBytes);
+  if (!bytes || bytes->empty()) return nullptr;
+  return std::make_shared<std::vector<std::uint8_t>>(std::move(*bytes));
 }
 
 Result<FontFace> load_embedded(std::string_view asset, std::string_view label) {

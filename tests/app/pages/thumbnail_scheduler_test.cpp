@@ -1,5 +1,7 @@
 #include "app/pages/thumbnail_scheduler.h"
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "app/support/app_fixture.h"
@@ -15,10 +17,12 @@ struct FakeThumbnails final : ThumbnailRenderer, TextureFactory {
   std::vector<std::string> renders;  // page names
   std::vector<std::string> uploads;  // texture names
   bool fail = false;
+  std::chrono::milliseconds cost{0};  // real time each render takes
   int live = 0;
   std::optional<RgbaBitmap> render_thumbnail(const ComicPage& page, std::uint32_t longer_side) override {
     EXPECT_EQ(longer_side, 128u);
     renders.push_back(page.name);
+    if (cost.count() > 0) std::this_thread::sleep_for(cost);
     if (fail) return std::nullopt;
     RgbaBitmap b;
     b.width = 4;
@@ -71,6 +75,14 @@ TEST_F(Thumbnails, NeverAllInOneFrameAndTheCurrentPageFirst) {
   EXPECT_FALSE(last.pending);
   EXPECT_EQ(frame(), Names{});  // nothing changed: no render
   EXPECT_EQ(fake.uploads.front(), "thumb_" + app.project.pages[3].id.to_string());
+}
+
+TEST_F(Thumbnails, ASlowRenderUsesUpTheFramesBudget) {
+  fake.cost = kThumbnailFrameBudget + 2ms;
+  EXPECT_EQ(frame(), (Names{"Page 1"}));  // the first render of a frame always runs
+  EXPECT_TRUE(last.pending);
+  fake.cost = 0ms;
+  EXPECT_EQ(frame(), (Names{"Page 2", "Page 3"}));
 }
 
 TEST_F(Thumbnails, AChangeRendersOnlyThatPageAndTheOldTextureGoes) {

@@ -167,3 +167,45 @@ TEST(InterfaceGlyphs, TheBarsAndWindowsChineseTextsAreCovered) {
 
 }  // namespace
 }  // namespace vantrel::ui
+
+#include "app/commands/page_commands.h"
+#include "app/commands/project_commands.h"
+#include "app/pages/page_cards.h"
+#include "app/views/status_bar_view.h"
+
+namespace vantrel::ui {
+namespace {
+
+TEST(InterfaceGlyphs, TheFileCommandsStatusBarPromptAndPagesPanelTextsAreCovered) {
+  test::AppFixture f;
+  f.app.chinese = true;
+  std::vector<std::string> texts;
+  auto note = [&] { texts.push_back(f.app.status ? f.app.status->first : ""); };
+  new_project(f.app);
+  note();
+  texts.push_back(f.app.project.title);
+  add_page_from_template(f.app, 0);
+  note();
+  f.services.save_answers = {test::scratch_dir("glyphs") / "zh.vantrel"};
+  ASSERT_TRUE(save_current_project(f.app, false));
+  note();
+  open_project_path(f.app, *f.app.project_path);
+  note();
+  ASSERT_TRUE(save_project(f.app.project, f.app.recovery_path()).ok());
+  restore_recovery_draft(f.app);
+  note();
+  StatusBarView bar = status_bar_view(f.app, true, f.services.now());
+  for (const std::string& t : {bar.page_label, std::string(bar.previous_tooltip), std::string(bar.next_tooltip),
+                               std::string(bar.whats_new_label), std::string(fit_page_label(true))})
+    texts.push_back(t);
+  DraftBannerView banner = draft_banner_view(true);
+  UnsavedPromptView prompt = unsaved_prompt_view(true);
+  PagesPanelTexts pages = pages_panel_texts(true);
+  for (const char* t : {banner.message, banner.restore, banner.discard, prompt.save, prompt.dont_save, prompt.cancel,
+                        pages.header, pages.add_blank, pages.up, pages.down, pages.del, pages.dup})
+    texts.push_back(t);
+  for (const auto& text : texts) EXPECT_EQ(missing_glyphs(text), "") << text;
+}
+
+}  // namespace
+}  // namespace vantrel::ui

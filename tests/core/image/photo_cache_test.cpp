@@ -144,7 +144,13 @@ TEST(PhotoCache, PremultipliedPhotosAreConvertedOnceWithTheSameWords) {
   // Neutral settings are the plain photo.
   const ImageAdjustments neutral;
   EXPECT_EQ(cache.premultiplied(photo, 64, 64, &neutral), plain);
-  EXPECT_EQ(cache.entry_count(), 2u);
+  EXPECT_EQ(cache.entry_count(), 4u);  // straight and premultiplied, plain and warm
+
+  // A render-only cache keeps the premultiplied forms alone, with the same words.
+  PhotoCache render_only(PhotoCache::kDefaultBudgetBytes, false);
+  EXPECT_EQ(render_only.premultiplied(photo, 64, 64, nullptr)->words, plain->words);
+  EXPECT_EQ(render_only.premultiplied(photo, 64, 64, &warm)->words, adjusted->words);
+  EXPECT_EQ(render_only.entry_count(), 2u);
   EXPECT_FALSE(cache.premultiplied(text_bytes("not an image"), 64, 64, nullptr));
 
   // Too small a budget for the converted form: still given, not kept.
@@ -152,6 +158,27 @@ TEST(PhotoCache, PremultipliedPhotosAreConvertedOnceWithTheSameWords) {
   auto once = tiny.premultiplied(photo, 64, 64, nullptr);
   ASSERT_TRUE(once);
   EXPECT_EQ(once->words, expected->words);
+}
+
+TEST(PhotoCache, DecodingSeveralAtOnceCachesWhatOneByOneWouldGive) {
+  std::vector<ImageData> photos;
+  for (int n = 0; n < 9; ++n) photos.push_back(webp_photo(5 + n, 4 + n, static_cast<std::uint8_t>(20 * n)));
+  photos.push_back(text_bytes("not an image"));
+  std::vector<const ImageData*> list;
+  for (const auto& p : photos) list.push_back(&p);
+  list.push_back(nullptr);  // skipped
+  PhotoCache cache;
+  cache.decode_all(list, 64, 64);
+  EXPECT_EQ(cache.entry_count(), photos.size());
+  for (const auto& p : photos) {
+    auto cached = cache.decoded(p, 64, 64);
+    auto fresh = decode_image_bytes(p.bytes(), 64, 64);
+    ASSERT_EQ(static_cast<bool>(cached), static_cast<bool>(fresh));
+    if (cached) {
+      EXPECT_EQ(*cached, *fresh);
+    }
+  }
+  EXPECT_EQ(cache.entry_count(), photos.size());  // all were found, none decoded again
 }
 
 }  // namespace

@@ -76,6 +76,21 @@ TEST(RenderPage, PhotosFromTheCacheGiveTheSamePixelsColdAndWarm) {
   EXPECT_EQ(pixel_bytes(*warm), pixel_bytes(*uncached));
 }
 
+TEST(RenderPage, AReusedRasterGivesThePixelsOfANewOne) {
+  const ComicPage page = build_sample_page();
+  const auto fresh = render_page(page, 72, test_fonts(), true, nullptr);
+  ASSERT_TRUE(fresh.ok());
+  // A raster of the same size full of another page's pixels, and one of another size.
+  for (int side : {0, 7}) {
+    std::optional<Pixmap> reuse = Pixmap::create(fresh->width() + side, fresh->height()).value();
+    reuse->fill_premul(Rgba8{200, 10, 10, 255});
+    const auto again = render_page(page, 72, test_fonts(), true, nullptr, reuse);
+    ASSERT_TRUE(again.ok());
+    EXPECT_FALSE(reuse.has_value());
+    EXPECT_EQ(pixel_bytes(*again), pixel_bytes(*fresh)) << side;
+  }
+}
+
 TEST(DrawImageInFrame, APremultipliedViewDrawsTheSamePixelsAsTheStraightBitmap) {
   // Every alpha from 0 to 255 and rotation, so filtering mixes premultiplied neighbours.
   RgbaBitmap photo;

@@ -1,0 +1,32 @@
+// Calling a function for each index of a range on several threads at once.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace vantrel {
+
+// fn(i) for every i in 0..count-1, on up to one thread per core (the calling thread among them),
+// each thread taking the next index not yet taken. Returns when all are done. fn must not throw.
+template <class Fn>
+void parallel_for_each_index(std::size_t count, Fn&& fn) {
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < count; i = next++) fn(i);
+  };
+  const std::size_t threads = std::min<std::size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> pool;
+  try {
+    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+  } catch (const std::system_error&) {
+    // Fewer threads: the ones running and this one share the indices.
+  }
+  work();
+  for (auto& thread : pool) thread.join();
+}
+
+}  // namespace vantrel
