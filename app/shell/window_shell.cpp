@@ -194,7 +194,7 @@ std::string document_texts(const EditorApp& app) {
     out += page.name;
     for (const auto& e : page.elements) out += e.text;
   }
-  out += app.script_text;
+  out += typed_interface_texts(app);
   out += shown_file_names(app);
   return out;
 }
@@ -232,6 +232,8 @@ double median(std::vector<double> v) {
 }
 
 }  // namespace
+
+std::string typed_interface_texts(const EditorApp& app) { return app.script_text + app.template_search; }
 
 int points_to_screen_units(int points, float content_scale, bool screen_units_are_pixels) {
   if (!screen_units_are_pixels || !(content_scale > 0.0f) || !std::isfinite(content_scale)) return points;
@@ -321,7 +323,7 @@ Status run_window_shell(const StartOptions& options) {
   bool repaint_now = true;
   double wait = 0.0;
   std::uint64_t glyph_revision = 0;
-  std::string glyph_title, glyph_script, glyph_file_names;
+  std::string glyph_title, glyph_typed, glyph_file_names;
 
   bool first_frame = true;
   while (true) {
@@ -358,12 +360,13 @@ Status run_window_shell(const StartOptions& options) {
     }
     // The atlas changes only between frames: take in characters that new document texts bring.
     std::string file_names = shown_file_names(app);
-    if (app.revision != glyph_revision || app.project.title != glyph_title || app.script_text != glyph_script ||
+    std::string typed = typed_interface_texts(app);
+    if (app.revision != glyph_revision || app.project.title != glyph_title || typed != glyph_typed ||
         file_names != glyph_file_names) {
       glyph_file_names = std::move(file_names);
       glyph_revision = app.revision;
       glyph_title = app.project.title;
-      glyph_script = app.script_text;
+      glyph_typed = std::move(typed);
       if (ui::add_interface_glyphs(document_texts(app))) {
         ui::install_interface_fonts(io, scale);
         ImGui_ImplOpenGL3_DestroyFontsTexture();

@@ -273,8 +273,9 @@ bool selectable_text(const char* id, const std::string& text, bool selected) {
   const char* end = begin + text.size();
   ImVec2 size = ImGui::CalcTextSize(begin, end, false);
   ImVec2 pos = ImGui::GetCursorScreenPos();
-  // As tall as the text: a line break kept in the text gets its own line.
-  bool clicked = ImGui::Selectable(id, selected, 0, size);
+  // As tall as the text (a line break kept in the text gets its own line) and,
+  // like every menu entry, as wide as the menu.
+  bool clicked = ImGui::Selectable(id, selected, 0, ImVec2(0.0f, size.y));
   ImGui::GetWindowDrawList()->AddText(pos, ImGui::GetColorU32(ImGuiCol_Text), begin, end);
   return clicked;
 }

@@ -42,8 +42,8 @@ void selection_outline(const ThemePalette& palette) {
 }
 
 bool filled_slider_float(const ThemePalette& palette, const char* label, float* value, float min, float max,
-                         const char* format) {
-  bool changed = ImGui::SliderFloat(label, value, min, max, format);
+                         const char* format, ImGuiSliderFlags flags) {
+  bool changed = ImGui::SliderFloat(label, value, min, max, format, flags);
   if (max > min) fill_rail(palette, (*value - min) / (max - min));
   hover_outline(palette);
   return changed;

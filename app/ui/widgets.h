@@ -16,7 +16,7 @@ void selection_outline(const ThemePalette& palette);
 
 // ImGui sliders with the part of the rail before the handle filled in accent.
 bool filled_slider_float(const ThemePalette& palette, const char* label, float* value, float min, float max,
-                         const char* format = "%.2f");
+                         const char* format = "%.2f", ImGuiSliderFlags flags = 0);
 bool filled_slider_int(const ThemePalette& palette, const char* label, int* value, int min, int max);
 
 // A primary action: a button filled with the accent colour, labelled in white.

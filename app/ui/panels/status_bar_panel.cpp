@@ -59,8 +59,10 @@ void zoom_controls(EditorApp& app, const StatusBarView& v, bool chinese) {
   ImGui::SetNextItemWidth(kSliderWidth * ImGui::GetFontSize() / 14.5f);
   // As high as the small buttons beside it, so the row fits the 28-point bar.
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, 0.0f));
-  filled_slider_float(app.palette, "##zoom_slider", &app.zoom, kZoomMin, kZoomMax, "");
+  // Only a drag writes the zoom: no Ctrl+click text entry, which would take any number typed.
+  filled_slider_float(app.palette, "##zoom_slider", &app.zoom, kZoomMin, kZoomMax, "", ImGuiSliderFlags_NoInput);
   ImGui::PopStyleVar();
+  e2e_probe("status_zoom_slider");
   ImGui::SameLine();
   if (small_button("+", true, nullptr, "status_zoom_in")) app.zoom = zoom_button_step(app.zoom, kZoomButtonStep);
 }

@@ -161,6 +161,19 @@ TEST(InspectorPanelLive, ALockedElementIsEditedOnlyAfterTheChipUnlocksIt) {
   EXPECT_EQ(f.app.undo_stack.size(), 1u);  // toggle_lock's own step
 }
 
+// A Layers entry takes a click anywhere across the menu, not only on its text.
+TEST(InspectorPanelLive, ALayersEntryIsClickedAcrossTheMenuWidth) {
+  Fixture f;
+  f.settle();
+  f.click(f.ui.rect("inspector_layers").at(0.5f, 0.5f));
+  f.settle();
+  Rect entry = f.ui.rect("inspector_layer_1");  // the topmost element, "1. Panel"
+  // Well right of the short text, still inside the menu (at least 190 wide).
+  f.click(ImVec2(entry.x0 + 150.0f, (entry.y0 + entry.y1) * 0.5f));
+  ASSERT_TRUE(f.app.selected.has_value());
+  EXPECT_EQ(*f.app.selected, f.element(2).id);
+}
+
 // Ctrl+click opens a field for typing; what is typed is clamped, and a value
 // that is not a number is never stored.
 TEST(InspectorPanelLive, TypedFieldValuesAreClampedOrRefused) {
