@@ -317,8 +317,11 @@ TextureHandle vector_texture(EditorApp& app, const ComicElement& e, CanvasTextur
 TextureHandle background_texture(EditorApp& app, const ComicPage& page, CanvasTextureServices& s) {
   if (!page_takes_background_texture(page)) return nullptr;
   return cached_or_made(app.background_textures, page.id, background_fingerprint(page), [&]() -> TextureHandle {
+    const std::uint32_t dpi = background_dpi_for(page);
+    // Even at 1 dpi a page this large would pass the raster bound: no background.
+    if (!(std::round(std::fmax(page.width, page.height) * dpi / 72.0) <= kMaxPictureSide)) return nullptr;
     ++s.counters.renders;
-    std::optional<RgbaBitmap> bitmap = s.renderer.render_background(page, background_dpi_for(page));
+    std::optional<RgbaBitmap> bitmap = s.renderer.render_background(page, dpi);
     if (!bitmap || bitmap->empty()) return nullptr;
     ++s.counters.uploads;
     return s.factory.upload(texture_name("bg_", page.id), *bitmap);

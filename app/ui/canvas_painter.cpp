@@ -24,7 +24,11 @@ void stroke_rect(ImDrawList* d, const CanvasPrim& p) {
   float t = p.thickness;
   float off = p.placement == StrokePlacement::Inside ? t * 0.5f : p.placement == StrokePlacement::Outside ? -t * 0.5f : 0.0f;
   ImVec2 a(p.rect.min.x + off, p.rect.min.y + off), b(p.rect.max.x - off, p.rect.max.y - off);
-  if (b.x < a.x || b.y < a.y) return;
+  if (b.x < a.x || b.y < a.y) {
+    // A line inside the edge that is wider than the box covers all of it.
+    d->AddRectFilled(v(p.rect.min), v(p.rect.max), col(p.color), p.rounding);
+    return;
+  }
   float rounding = p.rounding > 0.0f ? std::fmax(p.rounding - off, 0.0f) : 0.0f;
   d->PathRect(a, b, rounding);
   d->PathStroke(col(p.color), ImDrawFlags_Closed, t);

@@ -1,6 +1,8 @@
 // The canvas in headless ImGui frames fed pointer, wheel and key state: the fit on the
 // first frame, Ctrl+wheel zoom about the pointer, middle-button and Space drags that pan,
 // and the replay's blend callbacks around textured draws.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <imgui.h>
@@ -143,6 +145,37 @@ TEST(CanvasFrames, TexturedDrawsAreBracketedByBlendCallbacks) {
   ImGui::Render();
   EXPECT_EQ(callbacks, 2);  // one run of two images: one switch there, one back
   EXPECT_EQ(reset, 1);
+}
+
+TEST(CanvasFrames, AnInsideOutlineWiderThanTheBoxCoversTheBox) {
+  HeadlessCanvas ui;
+  CanvasDisplayList list(1);
+  list[0].kind = CanvasPrim::Kind::StrokeRect;
+  list[0].placement = StrokePlacement::Inside;
+  list[0].rect = {{100, 100}, {200, 160}};
+  list[0].thickness = 70.0f;  // wider than the 60 high box itself
+  list[0].color = {200, 10, 10, 255};
+  ImGui::NewFrame();
+  ImGui::Begin("##t");
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  int before = draw->VtxBuffer.Size;
+  replay_canvas_display_list(draw, list);
+  ImVec2 lo(1e9f, 1e9f), hi(-1e9f, -1e9f);
+  int painted = 0;
+  for (int i = before; i < draw->VtxBuffer.Size; ++i) {
+    const ImDrawVert& vtx = draw->VtxBuffer[i];
+    if (vtx.col != IM_COL32(200, 10, 10, 255)) continue;
+    ++painted;
+    lo = ImVec2(std::min(lo.x, vtx.pos.x), std::min(lo.y, vtx.pos.y));
+    hi = ImVec2(std::max(hi.x, vtx.pos.x), std::max(hi.y, vtx.pos.y));
+  }
+  ImGui::End();
+  ImGui::Render();
+  ASSERT_GT(painted, 0);
+  EXPECT_NEAR(lo.x, 100.0f, 0.6f);
+  EXPECT_NEAR(lo.y, 100.0f, 0.6f);
+  EXPECT_NEAR(hi.x, 200.0f, 0.6f);
+  EXPECT_NEAR(hi.y, 160.0f, 0.6f);
 }
 
 }  // namespace
