@@ -106,6 +106,31 @@ TEST(InspectorPanelLive, TypingDoesNotFollowTheSelection) {
   EXPECT_EQ(f.element(0).text.find('Q'), std::string::npos);
 }
 
+// Escape leaves the text field with what was typed; ImGui alone would put the
+// text back as it was when the field took focus.
+TEST(InspectorPanelLive, EscapeLeavesTheTextFieldWithTheTypedText) {
+  constexpr int kEscapeKey = 27;
+  Fixture f;
+  f.app.inspector_tab = 0;
+  f.element(0).kind = ElementKind::Balloon;
+  f.element(0).text = "Hello";
+  f.settle();
+  Rect tabs = f.ui.rect("inspector_tab_0");
+  ImVec2 field(tabs.x0 + 40, tabs.y1 + 50);
+  f.click(field);
+  ImGuiIO& io = ImGui::GetIO();
+  io.AddInputCharactersUTF8("XYZ");
+  f.ui.frame(f.app, field, false);
+  ASSERT_NE(f.element(0).text.find("XYZ"), std::string::npos) << f.element(0).text;
+  io.KeyMap[ImGuiKey_Escape] = kEscapeKey;
+  io.KeysDown[kEscapeKey] = true;
+  f.ui.frame(f.app, field, false);
+  io.KeysDown[kEscapeKey] = false;
+  f.ui.frame(f.app, field, false);
+  f.ui.frame(f.app, field, false);
+  EXPECT_NE(f.element(0).text.find("XYZ"), std::string::npos) << f.element(0).text;
+}
+
 // A slow drag counts every point of pointer travel: 30 points move X by 30
 // (speed 1) and the rotation by 15 (speed 0.5).
 TEST(InspectorPanelLive, FieldDragsFollowThePointerExactly) {
