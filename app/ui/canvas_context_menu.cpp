@@ -27,7 +27,13 @@ void arrange_menu(bool chinese, CanvasMenuAction& chosen) {
 void open_canvas_context_menu() { ImGui::OpenPopup(kMenuId); }
 
 void canvas_context_menu(EditorApp& app, const std::vector<ComicElement>& elements) {
-  if (!ImGui::BeginPopup(kMenuId)) return;
+  // The canvas panel has no padding of its own; the menu takes the item spacing as its margin.
+  const ImVec2 spacing = ImGui::GetStyle().ItemSpacing;
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(spacing.x, spacing.x));
+  if (!ImGui::BeginPopup(kMenuId)) {
+    ImGui::PopStyleVar();
+    return;
+  }
   CanvasMenuAction chosen = CanvasMenuAction::None;
   int n = 0;
   for (const CanvasMenuItem& item : context_menu_items(app, elements)) {
@@ -46,6 +52,7 @@ void canvas_context_menu(EditorApp& app, const std::vector<ComicElement>& elemen
     ImGui::PopID();
   }
   ImGui::EndPopup();
+  ImGui::PopStyleVar();  // after the submenus, which take the same margin
   if (chosen != CanvasMenuAction::None) run_context_menu_action(app, chosen, elements);
 }
 

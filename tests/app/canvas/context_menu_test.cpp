@@ -4,6 +4,7 @@
 
 #include "app/canvas/context_menu.h"
 #include "app/support/gesture_script.h"
+#include "app/support/glyph_check.h"
 #include "app/support/undo_check.h"
 
 namespace vantrel {
@@ -75,6 +76,24 @@ TEST(ContextMenu, TheCanvasFormTheArrangeSubmenuAndAMissingTarget) {
             (std::vector<std::string>{"Bring to Front", "Bring Forward", "Send Backward", "Send to Back"}));
   g.f.app.selected = Uuid::random_v4();  // not on the page
   EXPECT_TRUE(context_menu_items(g.f.app, g.page().elements).empty());
+}
+
+TEST(ContextMenu, ChineseLabelsAreInTheGlyphList) {
+  GestureScript g;
+  g.f.app.chinese = true;
+  std::vector<std::string> texts = labels(context_menu_items(g.f.app, g.page().elements));
+  for (ElementKind kind : {ElementKind::Balloon, ElementKind::Panel}) {
+    ComicElement& e = g.add(element_at(kind, 10, 10, 50, 50));
+    e.imageData = ImageData(std::vector<std::uint8_t>{1});
+    g.f.app.select_element(e.id);
+    g.f.app.style_clipboard = CopiedStyle{};
+    for (const std::string& t : labels(context_menu_items(g.f.app, g.page().elements))) texts.push_back(t);
+    e.isLocked = true;
+    for (const std::string& t : labels(context_menu_items(g.f.app, g.page().elements))) texts.push_back(t);
+  }
+  for (const std::string& t : labels(arrange_menu_items(true))) texts.push_back(t);
+  texts.push_back("松开鼠标将照片导入分镜面板");
+  test::expect_in_glyph_list(texts);
 }
 
 TEST(ContextMenu, ItemsRunTheirCommands) {
