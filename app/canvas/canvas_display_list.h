@@ -40,6 +40,7 @@ enum class PaintRole : std::uint8_t {
   TailHandle,
   CornerHandle,
   Marquee,
+  DropOverlay,  // appended by the dropped-files step (app/canvas/dropped_files.h)
 };
 
 struct CanvasPrim {

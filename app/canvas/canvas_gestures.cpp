@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/canvas/canvas_geometry.h"
+#include "app/canvas/inline_editor.h"
 #include "app/canvas/snapping.h"
 #include "app/commands/element_commands.h"
 #include "app/commands/photo_commands.h"
@@ -109,10 +110,7 @@ void double_click(EditorApp& app, const CanvasView& view, Vec2f p) {
   app.selected = id;
   app.selected_ids.insert(id);
   if (is_text_kind(kind)) {
-    if (locked) return;
-    app.checkpoint();
-    app.inline_edit = id;
-    app.inline_focus = true;
+    if (!locked) begin_inline_edit(app, id);
     return;
   }
   app.inline_edit.reset();

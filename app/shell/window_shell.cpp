@@ -51,6 +51,7 @@ constexpr double kIdleWaitSeconds = 0.5;
 struct ShellInput {
   std::vector<KeyEvent> keys;
   std::vector<std::filesystem::path> dropped;
+  std::optional<Vec2f> drop_pointer;
   int settle = kSettleFrames;
 };
 ShellInput* g_input = nullptr;
@@ -110,9 +111,13 @@ void on_char(GLFWwindow*, unsigned int) {
   if (g_input) g_input->settle = kSettleFrames;
 }
 
-void on_drop(GLFWwindow*, int count, const char** paths) {
+void on_drop(GLFWwindow* window, int count, const char** paths) {
   if (!g_input) return;
   g_input->settle = kSettleFrames;
+  // The pointer may not have moved in the window during the drag: read it now.
+  double x = 0.0, y = 0.0;
+  glfwGetCursorPos(window, &x, &y);
+  g_input->drop_pointer = Vec2f{static_cast<float>(x), static_cast<float>(y)};
   for (int i = 0; i < count; ++i)
     if (paths[i]) g_input->dropped.emplace_back(paths[i]);
 }
@@ -189,7 +194,7 @@ std::string document_texts(const EditorApp& app) {
     out += page.name;
     for (const auto& e : page.elements) out += e.text;
   }
-  out += app.script_text;
+  out += typed_interface_texts(app);
   out += shown_file_names(app);
   return out;
 }
@@ -227,6 +232,8 @@ double median(std::vector<double> v) {
 }
 
 }  // namespace
+
+std::string typed_interface_texts(const EditorApp& app) { return app.script_text + app.template_search; }
 
 int points_to_screen_units(int points, float content_scale, bool screen_units_are_pixels) {
   if (!screen_units_are_pixels || !(content_scale > 0.0f) || !std::isfinite(content_scale)) return points;
@@ -316,7 +323,7 @@ Status run_window_shell(const StartOptions& options) {
   bool repaint_now = true;
   double wait = 0.0;
   std::uint64_t glyph_revision = 0;
-  std::string glyph_title, glyph_script, glyph_file_names;
+  std::string glyph_title, glyph_typed, glyph_file_names;
 
   bool first_frame = true;
   while (true) {
@@ -331,6 +338,7 @@ Status run_window_shell(const StartOptions& options) {
     input_state.keys.clear();
     app.dropped_files = std::move(input_state.dropped);
     input_state.dropped.clear();
+    app.drop_pointer = std::exchange(input_state.drop_pointer, std::nullopt);
     input.close_requested = glfwWindowShouldClose(window) == GLFW_TRUE;
     input.screenshot = std::move(delivered);
     delivered.reset();
@@ -352,12 +360,13 @@ Status run_window_shell(const StartOptions& options) {
     }
     // The atlas changes only between frames: take in characters that new document texts bring.
     std::string file_names = shown_file_names(app);
-    if (app.revision != glyph_revision || app.project.title != glyph_title || app.script_text != glyph_script ||
+    std::string typed = typed_interface_texts(app);
+    if (app.revision != glyph_revision || app.project.title != glyph_title || typed != glyph_typed ||
         file_names != glyph_file_names) {
       glyph_file_names = std::move(file_names);
       glyph_revision = app.revision;
       glyph_title = app.project.title;
-      glyph_script = app.script_text;
+      glyph_typed = std::move(typed);
       if (ui::add_interface_glyphs(document_texts(app))) {
         ui::install_interface_fonts(io, scale);
         ImGui_ImplOpenGL3_DestroyFontsTexture();

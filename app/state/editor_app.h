@@ -91,6 +91,7 @@ class EditorApp {
   std::optional<std::pair<std::string, Instant>> status;
   // Files dropped on the window this frame, in their order (the canvas takes them).
   std::vector<std::filesystem::path> dropped_files;
+  std::optional<Vec2f> drop_pointer;  // where they were dropped (window points), when known
   // Files being dragged over the window this frame, not yet dropped: they show the
   // canvas's drop overlay. GLFW reports no drag-over, so on this build only tests fill it.
   std::vector<std::filesystem::path> hovered_files;

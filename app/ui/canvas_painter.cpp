@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "app/ui/interface_fonts.h"
+
 namespace vantrel::ui {
 
 namespace {
@@ -24,7 +26,11 @@ void stroke_rect(ImDrawList* d, const CanvasPrim& p) {
   float t = p.thickness;
   float off = p.placement == StrokePlacement::Inside ? t * 0.5f : p.placement == StrokePlacement::Outside ? -t * 0.5f : 0.0f;
   ImVec2 a(p.rect.min.x + off, p.rect.min.y + off), b(p.rect.max.x - off, p.rect.max.y - off);
-  if (b.x < a.x || b.y < a.y) return;
+  if (b.x < a.x || b.y < a.y) {
+    // A line inside the edge that is wider than the box covers all of it.
+    d->AddRectFilled(v(p.rect.min), v(p.rect.max), col(p.color), p.rounding);
+    return;
+  }
   float rounding = p.rounding > 0.0f ? std::fmax(p.rounding - off, 0.0f) : 0.0f;
   d->PathRect(a, b, rounding);
   d->PathStroke(col(p.color), ImDrawFlags_Closed, t);
@@ -53,8 +59,23 @@ void image_mesh(ImDrawList* d, const CanvasPrim& p) {
   d->PopTextureID();
 }
 
+// The regular interface face nearest at or above `size` (else the largest), so that text
+// at a zoomed size is scaled as little as possible from its atlas and stays sharp.
+ImFont* face_for_size(float size) {
+  const InterfaceFonts& f = interface_fonts();
+  ImFont* above = nullptr;
+  ImFont* largest = nullptr;
+  for (ImFont* font : {f.tiny, f.small, f.label, f.note, f.body, f.medium, f.large}) {
+    if (!font) continue;
+    if (!largest || font->FontSize > largest->FontSize) largest = font;
+    if (font->FontSize >= size && (!above || font->FontSize < above->FontSize)) above = font;
+  }
+  if (above) return above;
+  return largest ? largest : ImGui::GetFont();
+}
+
 void text(ImDrawList* d, const CanvasPrim& p) {
-  ImFont* font = ImGui::GetFont();
+  ImFont* font = face_for_size(p.font_size);
   if (!font || p.text.empty()) return;
   const char* begin = p.text.c_str();
   const char* end = begin + p.text.size();

@@ -273,8 +273,9 @@ bool selectable_text(const char* id, const std::string& text, bool selected) {
   const char* end = begin + text.size();
   ImVec2 size = ImGui::CalcTextSize(begin, end, false);
   ImVec2 pos = ImGui::GetCursorScreenPos();
-  // As tall as the text: a line break kept in the text gets its own line.
-  bool clicked = ImGui::Selectable(id, selected, 0, size);
+  // As tall as the text (a line break kept in the text gets its own line) and,
+  // like every menu entry, as wide as the menu.
+  bool clicked = ImGui::Selectable(id, selected, 0, ImVec2(0.0f, size.y));
   ImGui::GetWindowDrawList()->AddText(pos, ImGui::GetColorU32(ImGuiCol_Text), begin, end);
   return clicked;
 }
@@ -474,7 +475,10 @@ void bridge_combo(const std::string& shown_text, bool zh, ComicElement& element,
   ImGui::SetNextItemWidth(width);
   bool open = ImGui::BeginCombo("##bridge_cb", "");
   const ImGuiStyle& style = ImGui::GetStyle();
-  ImVec4 clip(pos.x, pos.y, pos.x + width - ImGui::GetFrameHeight(), pos.y + ImGui::GetFrameHeight());
+  // Clipped to the frame's one line of text: a line break in the balloon's text
+  // would otherwise show a sliver of the next line at the frame's bottom edge.
+  ImVec4 clip(pos.x, pos.y, pos.x + width - ImGui::GetFrameHeight(),
+              pos.y + ImGui::GetFrameHeight() - style.FramePadding.y);
   dl->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(pos.x + style.FramePadding.x, pos.y + style.FramePadding.y),
               ImGui::GetColorU32(ImGuiCol_Text), shown_text.data(), shown_text.data() + shown_text.size(), 0.0f, &clip);
   if (!open) return;
@@ -484,6 +488,7 @@ void bridge_combo(const std::string& shown_text, bool zh, ComicElement& element,
     ImGui::PushID(static_cast<int>(i));
     if (selectable_text("##candidate", candidates[i].second, link == candidates[i].first))
       choose_bridge(element, candidates[i].first, session);
+    if (e2e_probe_enabled()) e2e_probe("inspector_bridge_candidate_" + std::to_string(i));
     ImGui::PopID();
   }
   ImGui::EndCombo();

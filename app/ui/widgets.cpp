@@ -42,8 +42,8 @@ void selection_outline(const ThemePalette& palette) {
 }
 
 bool filled_slider_float(const ThemePalette& palette, const char* label, float* value, float min, float max,
-                         const char* format) {
-  bool changed = ImGui::SliderFloat(label, value, min, max, format);
+                         const char* format, ImGuiSliderFlags flags) {
+  bool changed = ImGui::SliderFloat(label, value, min, max, format, flags);
   if (max > min) fill_rail(palette, (*value - min) / (max - min));
   hover_outline(palette);
   return changed;
@@ -64,6 +64,10 @@ bool accent_button(const ThemePalette& palette, const char* label) {
   bool clicked = ImGui::Button(label);
   ImGui::PopStyleColor(4);
   return clicked;
+}
+
+bool left_by_escape() {
+  return ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
 }
 
 }  // namespace vantrel::ui

@@ -16,10 +16,16 @@ void selection_outline(const ThemePalette& palette);
 
 // ImGui sliders with the part of the rail before the handle filled in accent.
 bool filled_slider_float(const ThemePalette& palette, const char* label, float* value, float min, float max,
-                         const char* format = "%.2f");
+                         const char* format = "%.2f", ImGuiSliderFlags flags = 0);
 bool filled_slider_int(const ThemePalette& palette, const char* label, int* value, int min, int max);
 
 // A primary action: a button filled with the accent colour, labelled in white.
 bool accent_button(const ThemePalette& palette, const char* label);
+
+// True when the last item, a text field, was left with Escape in this frame.
+// ImGui then puts back the text the field had when it took focus; a caller
+// whose field holds real writing (a script, a balloon's text) keeps the typed
+// text instead.
+bool left_by_escape();
 
 }  // namespace vantrel::ui

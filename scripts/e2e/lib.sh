@@ -13,6 +13,7 @@
 #   e2e_key CHORD..., e2e_type TEXT
 #   e2e_focus_window REGEX [SECS] focuses another window of the program (a file dialog) by its title
 #   e2e_close_window              asks the main window to close (WM_DELETE_WINDOW), as a user does
+#   e2e_screenshot OUT.png        the main window's pixels (to look at a step; slow, a few seconds)
 #   e2e_wait_exit [SECS]          waits for the program to end by itself; E2E_STATUS holds its status
 #   e2e_sample FILE [PAGES] [TITLE]  writes a small project
 #   e2e_dump FILE                 prints FILE's document JSON, read through the core
@@ -237,6 +238,10 @@ e2e_focus_window() {
 e2e_close_window() {
   python3 "$E2E_LIB_DIR/close_window.py" "$E2E_WIN" || e2e_fail "could not send the close request"
   sleep 0.2
+}
+
+e2e_screenshot() {
+  python3 "$E2E_LIB_DIR/screenshot.py" "$E2E_WIN" "$1" || e2e_fail "could not take a screenshot"
 }
 
 e2e_wait_exit() {

@@ -3,6 +3,8 @@
 // scripts check files through the same reader the program uses.
 //   vantrel_e2e_tool sample FILE [PAGES] [TITLE]   a project titled TITLE ("E2E Comic") of PAGES
 //                                                  (1..50) pages, each holding one panel
+//   vantrel_e2e_tool canvas-sample FILE    "Canvas Comic": one page with a panel at (40, 60) 300 x 200
+//                                          and a default balloon centred on (420, 520)
 //   vantrel_e2e_tool dump FILE             the document JSON of FILE on stdout
 //   vantrel_e2e_tool images FILE           "ID WIDTH HEIGHT" of each element's decoded image bytes
 //                                          ("ID none" when they do not decode), one a line
@@ -42,6 +44,24 @@ int write_sample(const char* file, int pages, const char* title) {
   return 0;
 }
 
+int write_canvas_sample(const char* file) {
+  vantrel::ComicProject project;
+  project.id = vantrel::Uuid::random_v4();
+  project.title = "Canvas Comic";
+  project.touch();
+  project.createdAt = project.modifiedAt;
+  vantrel::ComicPage page = vantrel::ComicPage::create(1);
+  page.elements.clear();
+  vantrel::ComicElement panel = vantrel::ComicElement::create(vantrel::ElementKind::Panel, {190, 160});
+  panel.frame = {{40.0, 60.0}, {300.0, 200.0}};
+  page.elements.push_back(std::move(panel));
+  page.elements.push_back(vantrel::ComicElement::create(vantrel::ElementKind::Balloon, {420, 520}));
+  project.pages.push_back(std::move(page));
+  vantrel::Status saved = vantrel::save_project(project, file);
+  if (!saved.ok()) return fail(saved.error());
+  return 0;
+}
+
 int dump(const char* file) {
   auto opened = vantrel::open_project(file);
   if (!opened.ok()) return fail(opened.error());
@@ -72,7 +92,8 @@ int main(int argc, char** argv) {
   std::string command = argc > 1 ? argv[1] : "";
   if (command == "sample" && argc >= 3 && argc <= 5)
     return write_sample(argv[2], argc > 3 ? std::atoi(argv[3]) : 1, argc > 4 ? argv[4] : "E2E Comic");
+  if (command == "canvas-sample" && argc == 3) return write_canvas_sample(argv[2]);
   if (command == "dump" && argc == 3) return dump(argv[2]);
   if (command == "images" && argc == 3) return images(argv[2]);
-  return fail("usage: vantrel_e2e_tool sample FILE [PAGES] | dump FILE | images FILE");
+  return fail("usage: vantrel_e2e_tool sample FILE [PAGES] | canvas-sample FILE | dump FILE | images FILE");
 }

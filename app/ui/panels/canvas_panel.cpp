@@ -8,10 +8,13 @@
 #include "app/canvas/pointer_tracker.h"
 #include "app/canvas/canvas_textures.h"
 #include "app/canvas/canvas_view.h"
+#include "app/canvas/dropped_files.h"
+#include "app/ui/canvas_context_menu.h"
 #include "app/ui/canvas_cursor.h"
 #include "app/ui/canvas_painter.h"
 #include "app/ui/e2e_probe.h"
 #include "app/ui/gl_texture.h"
+#include "app/ui/inline_text_editor.h"
 #include "app/ui/panels/panels.h"
 #include "app/ui/visuals.h"
 #include "render/geometry/balloon_bridges.h"
@@ -105,6 +108,9 @@ void show_canvas(EditorApp& app, const PanelRegion& region) {
   std::optional<CanvasCursor> view_cursor = canvas_view_step(app, area, in);
   if (view_cursor) request_canvas_cursor(*view_cursor);
 
+  // Step 4: dropped files, at the pointer of the drop (else the latest one).
+  handle_drops(app, canvas_view_for(app, area), app.drop_pointer ? app.drop_pointer : pointer.pointer);
+
   // Step 8: without a page that can be shown nothing more is painted.
   std::optional<CanvasView> view = canvas_view_for(app, area);
   if (!view) return;
@@ -119,14 +125,19 @@ void show_canvas(EditorApp& app, const PanelRegion& region) {
   BridgeMap bridges = balloon_bridges(page);
   state.list.clear();
   build_canvas_display_list(app, {*view, textures, background, bridges, marquee_of(app)}, state.list);
+  append_drop_overlay(app, *view, state.list);
   replay_canvas_display_list(draw, state.list);
   state.totals += services.counters;
   probe_view(*view, state.totals);
+  // Step 13: the in-place text editor, a window of its own over the canvas.
+  inline_text_editor(app, *view);
 
-  // Steps 10 to 12: the pointer gestures on elements. Painting submits no ImGui
-  // items, so the last item is still the canvas region and its response holds.
+  // Steps 10 to 12: the pointer gestures on elements, from the region's response
+  // read right after the region was claimed.
   GestureEffects fx = canvas_gesture_step(app, *view, pointer);
   if (fx.cursor && !view_cursor) request_canvas_cursor(*fx.cursor);
+  if (fx.open_context_menu) open_canvas_context_menu();
+  if (const ComicPage* now = app.current_page_ptr()) canvas_context_menu(app, now->elements);
 }
 
 }  // namespace vantrel::ui

@@ -178,6 +178,8 @@ void show_inspector_panel(EditorApp& app, const PanelRegion&) {
     ImGui::BeginChild("##multi_scroll");
     multi_selection_inspector(app.palette, zh, app.selected_ids.size(), app);
     ImGui::EndChild();
+    // A press that ends here (Ctrl+A during a drag) must not leave the flag set.
+    if (!ImGui::IsAnyMouseDown()) app.gesture_undo_pushed = false;
     return;
   }
   requests.clear_section_fields();

@@ -57,9 +57,15 @@ void page_thumbnail_button(const TextureHandle& texture, std::size_t i, PagesPan
   e2e_probe(probe_name("thumb", i));
 }
 
+// The page's name is the user's text: drawn as it is, never read for ImGui's "##" id markers,
+// and clipped to the card.
 void page_card_label_row(const EditorApp& app, std::size_t i, float width, PagesPanelClicks& clicks) {
-  std::string label = page_card_label(i, app.project.pages[i]) + "##label";
-  if (ImGui::Selectable(label.c_str(), i == app.current_page, 0, ImVec2(width, 0))) clicks.page = i;
+  std::string label = page_card_label(i, app.project.pages[i]);
+  ImVec2 at = ImGui::GetCursorScreenPos();
+  if (ImGui::Selectable("##label", i == app.current_page, 0, ImVec2(width, 0))) clicks.page = i;
+  ImVec4 clip(at.x, ImGui::GetItemRectMin().y, at.x + width, ImGui::GetItemRectMax().y);
+  ImGui::GetWindowDrawList()->AddText(ImGui::GetFont(), ImGui::GetFontSize(), at, ImGui::GetColorU32(ImGuiCol_Text),
+                                      label.data(), label.data() + label.size(), 0.0f, &clip);
   e2e_probe(probe_name("label", i));
 }
 
@@ -83,7 +89,7 @@ void page_card_button_row(std::size_t i, std::size_t count, const PagesPanelText
   float width = ImGui::CalcTextSize(t.dup).x + style.FramePadding.x * 2.0f;
   if (b.del) width += ImGui::CalcTextSize(t.del).x + style.FramePadding.x * 2.0f + style.ItemSpacing.x;
   if (any_left) ImGui::SameLine();
-  float right = ImGui::GetWindowContentRegionMax().x - kCardMargin;
+  float right = ImGui::GetWindowContentRegionMax().x - points(kCardMargin);
   ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), right - width));
   if (b.del) {
     if (ImGui::SmallButton(t.del)) clicks.command = PageCommand{i, Word::Delete};

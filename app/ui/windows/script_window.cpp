@@ -2,6 +2,7 @@
 // The window itself is opened by the frame; its body is filled in here.
 #include <algorithm>
 #include <cfloat>
+#include <string>
 
 #include <imgui.h>
 #include <imgui_stdlib.h>
@@ -10,6 +11,7 @@
 #include "app/ui/e2e_probe.h"
 #include "app/ui/sized_text.h"
 #include "app/ui/visuals.h"
+#include "app/ui/widgets.h"
 #include "app/ui/windows/windows.h"
 
 namespace vantrel::ui {
@@ -27,7 +29,10 @@ float button_width(std::string_view label) {
 void script_field(EditorApp& app, float s) {
   float field_height = ImGui::GetTextLineHeight() * kFieldRows + ImGui::GetStyle().FramePadding.y * 2.0f;
   ImGui::BeginChild("##script_scroll", ImVec2(0, std::min(field_height, kMaxScrollHeight * s)), false);
+  // Escape leaves the field with the script typed so far (nor does it close this window).
+  std::string before = app.script_text;
   ImGui::InputTextMultiline("##script_text", &app.script_text, ImVec2(-FLT_MIN, field_height));
+  if (left_by_escape()) app.script_text = std::move(before);
   e2e_probe("script_text");
   ImGui::EndChild();
 }

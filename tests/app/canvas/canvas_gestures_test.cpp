@@ -217,6 +217,35 @@ TEST(CanvasGestures, SnapLinesShowDuringTheMoveAndGoAtTheRelease) {
   EXPECT_TRUE(g.f.app.guide_xs.empty());
 }
 
+TEST(CanvasGestures, ATailDragChangesOnItsFirstFrameAndWritesTheListForm) {
+  {
+    SCOPED_TRACE("a default tail, held still on its handle");
+    GestureScript g;
+    ComicElement& b = g.add(element_at(ElementKind::Balloon, 100, 100, 200, 100));
+    b.balloonTails = std::vector<ComicBalloonTail>{ComicBalloonTail::create()};
+    select_first(g);
+    HandlePoint h = tail_handle_points(g.el(0), g.view.origin, g.view.zoom)[0];
+    g.hold_drag(h.pos, h.pos);
+    ASSERT_EQ(g.f.app.undo_stack.size(), 1u);
+    ASSERT_TRUE(g.el(0).balloonTails->front().tip);
+    EXPECT_NEAR(g.el(0).balloonTails->front().tip->x, 0.38, 1e-4);
+    EXPECT_NEAR(g.el(0).balloonTails->front().tip->y, 1.28, 1e-4);
+  }
+  {
+    SCOPED_TRACE("only the older single-tail keys");
+    GestureScript g;
+    ComicElement& b = g.add(element_at(ElementKind::Balloon, 100, 100, 200, 100));
+    b.balloonTails.reset();
+    b.balloonTailAnchor = 0.5;
+    select_first(g);
+    HandlePoint h = tail_handle_points(g.el(0), g.view.origin, g.view.zoom)[0];
+    g.drag(h.pos, {h.pos.x + 20, h.pos.y + 10});
+    ASSERT_TRUE(g.el(0).balloonTails);
+    EXPECT_EQ(g.el(0).balloonTails->size(), 1u);
+    EXPECT_EQ(g.f.app.undo_stack.size(), 1u);
+  }
+}
+
 TEST(CanvasGestures, ATurnedLeftHandleResizeKeepsTheRightEdgeFixedOnThePage) {
   for (double rotation : {30.0, 90.0}) {
     SCOPED_TRACE(rotation);
@@ -358,6 +387,10 @@ TEST(CanvasGestures, HoverCursorsFollowHandlesRotationAndLocks) {
   EXPECT_EQ(hover(h[0].pos), CanvasCursor::ResizeNESW);
   EXPECT_EQ(hover(h[1].pos), CanvasCursor::ResizeEW);
   EXPECT_EQ(hover(g.at(200, 150)), CanvasCursor::Move);
+  g.add(element_at(ElementKind::Image, 100, 500, 50, 50)).imageData = ImageData(std::vector<std::uint8_t>{1});
+  g.alt = true;  // Alt over a photo: the open hand
+  EXPECT_EQ(hover(g.at(125, 525)), CanvasCursor::OpenHand);
+  g.alt = false;
   EXPECT_EQ(hover(g.at(425, 425)), std::nullopt);  // locked
   EXPECT_EQ(hover(g.at(600, 700)), std::nullopt);  // empty page
   g.el(0).isLocked = true;  // a locked primary's handles do not respond

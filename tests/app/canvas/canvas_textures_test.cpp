@@ -269,6 +269,13 @@ TEST(CanvasTexturesTest, BackgroundTexturesFollowTheirKey) {
   page.texture = PageTexture::Grunge;
   EXPECT_NE(background_texture(c.f.app, page, c.s.services), bg);
   EXPECT_EQ(c.s.take(), (TextureCounters{0, 1, 1}));
+  // A page so large that even 1 dpi passes the raster bound gets no background and no render.
+  page.width = page.height = 900000;
+  EXPECT_FALSE(background_texture(c.f.app, page, c.s.services));
+  EXPECT_TRUE(c.s.take().idle());
+  page.width = page.height = 250000;  // 3472 pixels at 1 dpi
+  EXPECT_TRUE(background_texture(c.f.app, page, c.s.services));
+  EXPECT_EQ(c.s.renderer.last_background_dpi, 1u);
 }
 
 TEST(CanvasTexturesTest, ElementsOnOtherPagesKeepTheirEntries) {

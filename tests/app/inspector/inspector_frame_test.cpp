@@ -4,9 +4,8 @@
 
 #include "app/support/app_fixture.h"
 #include "app/inspector/style_sections.h"
-#include "app/ui/interface_fonts.h"
+#include "app/support/glyph_check.h"
 #include "model/page_themes.h"
-#include "util/utf8.h"
 
 namespace vantrel {
 namespace {
@@ -250,17 +249,7 @@ TEST(InspectorFrame, ChineseTextsAreInTheGlyphList) {
   texts.push_back(panel_photo_view(e, true).import_text);
   e.imageData.reset();
   texts.push_back(panel_photo_view(e, true).import_text);
-  std::string_view known = ui::interface_glyph_text();
-  for (const std::string& text : texts) {
-    for (std::size_t i = 0; i < text.size();) {
-      std::size_t len = 1;
-      char32_t cp = utf8_decode(text, i, len);
-      if (cp >= 0x100) {
-        EXPECT_NE(known.find(text.substr(i, len)), std::string_view::npos) << text;
-      }
-      i += len;
-    }
-  }
+  test::expect_in_glyph_list(texts);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -121,9 +122,10 @@ TEST(InspectorKit, CombosShowTheFirstEntryForAbsentValues) {
   EXPECT_EQ(line_style_table().popup.size(), 5u);  // eleven shown, five offered
   EXPECT_STREQ(line_style_table().id, "line_style_cb");
   EXPECT_STREQ(combo_text(page_texture_table(), std::optional<PageTexture>{}), "Solid Paper");
-  std::vector<const char*> order;
-  for (auto code : page_texture_table().popup) order.push_back(page_texture_table().texts[code]);
-  EXPECT_EQ(order, (std::vector<const char*>{"Solid Paper", "Halftone Pop", "Newsprint", "Grunge Stone", "Radial Swirl"}));
+  // Compared as text: pointer equality of identical literals depends on the build.
+  std::vector<std::string> order;
+  for (auto code : page_texture_table().popup) order.emplace_back(page_texture_table().texts[code]);
+  EXPECT_EQ(order, (std::vector<std::string>{"Solid Paper", "Halftone Pop", "Newsprint", "Grunge Stone", "Radial Swirl"}));
   EXPECT_STREQ(combo_text(comic_filter_table(), std::optional{ImageFilter::Vignette}), "Spotlight Vignette");
 
   SessionFixture f;

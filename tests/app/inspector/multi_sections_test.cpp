@@ -4,7 +4,10 @@
 
 #include "app/commands/element_commands.h"
 #include "app/support/app_fixture.h"
+#include "app/support/glyph_check.h"
 #include "app/support/undo_check.h"
+#include "app/inspector/page_sections.h"
+#include "app/inspector/third_tab_sections.h"
 
 namespace vantrel {
 namespace {
@@ -119,6 +122,29 @@ TEST(MultiSelection, BatchActions) {
     ASSERT_TRUE(f.app.status);
     EXPECT_EQ(f.app.status->first, "选中元素均已锁定");
   }
+}
+
+// Every Chinese text of these sections is drawn with glyphs the atlas holds.
+TEST(MultiSelection, ChineseTextsOfTheSectionsAreInTheGlyphList) {
+  std::vector<std::string> texts{selection_count_text(2, true), tail_tip_text(true), edit_corners_label(true),
+                                 instant_alpha_label(true), filter_label(true), page_name_label(true),
+                                 change_layout_text(true), asset_library_text(true),
+                                 balloon_tails_view({}, true).count_label};
+  for (const AlignButton& b : kAlignButtons) texts.push_back(b.zh);
+  for (auto a : {BatchAction::DuplicateAll, BatchAction::Deselect, BatchAction::LockAll, BatchAction::UnlockAll,
+                 BatchAction::DeleteSelected})
+    texts.push_back(batch_action_text(a, true));
+  for (const LetteringPreset& p : kLetteringPresets) texts.push_back(p.zh);
+  ComicElement e;
+  for (const auto& s : lettering_depth_view(e, true)) texts.push_back(s.label);
+  for (const auto& b : panel_shape_view(e, true)) texts.push_back(b.text);
+  ColorFiltersView cf = color_filters_view(e, true);
+  for (const auto& s : cf.adjustments) texts.push_back(s.label);
+  texts.push_back(cf.tolerance.label);
+  texts.push_back(cf.strength.label);
+  for (std::size_t i = 0; i < kPageThemes.size(); ++i) texts.push_back(theme_tooltip(i, true));
+  for (const char* hint : gesture_hints(true)) texts.push_back(hint);
+  test::expect_in_glyph_list(texts);
 }
 
 }  // namespace

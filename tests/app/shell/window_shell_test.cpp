@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "app/support/app_fixture.h"
+
 namespace vantrel {
 namespace {
 
@@ -25,6 +27,18 @@ TEST(WindowShell, LogicalPointsBecomeScreenUnits) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(points_to_screen_units(c.points, c.scale, c.pixels), c.expected) << c.points << " x " << c.scale;
+}
+
+// Characters typed into the script or the template search, which are not the
+// document's, still reach the font atlas (else they show as "?").
+TEST(WindowShell, TypedTextsOutsideTheDocumentReachTheFontAtlas) {
+  test::AppFixture f;
+  EditorApp& app = f.app;
+  app.script_text = "Hero: 猫";
+  app.template_search = "网格 咪";
+  std::string typed = typed_interface_texts(app);
+  EXPECT_NE(typed.find("猫"), std::string::npos);
+  EXPECT_NE(typed.find("咪"), std::string::npos);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ class FakeCanvasRenderer final : public CanvasRenderer {
   std::set<ElementId> failing;               // elements whose preview fails
   ComicElement last_preview;
   float last_zoom = 0.0f;
+  std::uint32_t last_background_dpi = 0;
 
   std::shared_ptr<const RgbaBitmap> decode_photo(const ImageData&) override {
     ++decodes;
@@ -51,11 +52,14 @@ class FakeCanvasRenderer final : public CanvasRenderer {
     if (fail || failing.contains(e.id)) return std::nullopt;
     return solid_bitmap(4, 4);
   }
-  std::optional<RgbaBitmap> render_background(const ComicPage&, std::uint32_t) override {
+  std::optional<RgbaBitmap> render_background(const ComicPage&, std::uint32_t dpi) override {
     ++backgrounds;
+    last_background_dpi = dpi;
     if (fail) return std::nullopt;
     return solid_bitmap(8, 8);
   }
+  OffFramePictures* off_frame = nullptr;  // set: pictures with photos are drawn again there
+  OffFramePictures* off_frame_pictures() override { return off_frame; }
 };
 
 class FakeTextureFactory final : public TextureFactory {

@@ -1,56 +1,22 @@
 // The canvas in headless ImGui frames fed pointer, wheel and key state: the fit on the
 // first frame, Ctrl+wheel zoom about the pointer, middle-button and Space drags that pan,
 // and the replay's blend callbacks around textured draws.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <imgui.h>
 
 #include "app/support/app_fixture.h"
 #include "app/support/canvas_fakes.h"
+#include "app/support/headless_canvas.h"
 #include "app/ui/canvas_cursor.h"
 #include "app/ui/canvas_painter.h"
+#include "app/ui/interface_fonts.h"
 #include "app/ui/panels/panels.h"
 
 namespace vantrel::ui {
 namespace {
-
-constexpr int kSpaceKey = 32;
-
-struct HeadlessCanvas {
-  ImGuiContext* context = ImGui::CreateContext();
-  PanelRegion region{ImVec2(200, 50), ImVec2(1100, 750)};
-  bool draw_canvas = true;
-  HeadlessCanvas() {
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1440.0f, 900.0f);
-    io.DeltaTime = 1.0f / 60.0f;
-    io.KeyMap[ImGuiKey_Space] = kSpaceKey;
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-  }
-  ~HeadlessCanvas() {
-    release_canvas_picture();
-    ImGui::DestroyContext(context);
-  }
-  void frame(EditorApp& app) {
-    ImGui::NewFrame();
-    ImGui::SetNextWindowPos(region.min);
-    ImGui::SetNextWindowSize(ImVec2(region.width(), region.height()));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-    ImGui::Begin("##canvas", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollWithMouse);
-    if (draw_canvas) show_canvas(app, region);
-    ImGui::End();
-    ImGui::PopStyleVar();
-    ImGui::Render();
-    ImGui::GetIO().MouseWheel = 0.0f;
-  }
-  void frames(EditorApp& app, int n) {
-    for (int i = 0; i < n; ++i) frame(app);
-  }
-};
 
 TEST(CanvasFrames, FitsOnTheFirstFrameThenZoomsAboutThePointerWithCtrlAndTheWheel) {
   test::AppFixture f;
@@ -180,6 +146,83 @@ TEST(CanvasFrames, TexturedDrawsAreBracketedByBlendCallbacks) {
   ImGui::Render();
   EXPECT_EQ(callbacks, 2);  // one run of two images: one switch there, one back
   EXPECT_EQ(reset, 1);
+}
+
+TEST(CanvasFrames, AnInsideOutlineWiderThanTheBoxCoversTheBox) {
+  HeadlessCanvas ui;
+  CanvasDisplayList list(1);
+  list[0].kind = CanvasPrim::Kind::StrokeRect;
+  list[0].placement = StrokePlacement::Inside;
+  list[0].rect = {{100, 100}, {200, 160}};
+  list[0].thickness = 70.0f;  // wider than the 60 high box itself
+  list[0].color = {200, 10, 10, 255};
+  ImGui::NewFrame();
+  ImGui::Begin("##t");
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  int before = draw->VtxBuffer.Size;
+  replay_canvas_display_list(draw, list);
+  ImVec2 lo(1e9f, 1e9f), hi(-1e9f, -1e9f);
+  int painted = 0;
+  for (int i = before; i < draw->VtxBuffer.Size; ++i) {
+    const ImDrawVert& vtx = draw->VtxBuffer[i];
+    if (vtx.col != IM_COL32(200, 10, 10, 255)) continue;
+    ++painted;
+    lo = ImVec2(std::min(lo.x, vtx.pos.x), std::min(lo.y, vtx.pos.y));
+    hi = ImVec2(std::max(hi.x, vtx.pos.x), std::max(hi.y, vtx.pos.y));
+  }
+  ImGui::End();
+  ImGui::Render();
+  ASSERT_GT(painted, 0);
+  EXPECT_NEAR(lo.x, 100.0f, 0.6f);
+  EXPECT_NEAR(lo.y, 100.0f, 0.6f);
+  EXPECT_NEAR(hi.x, 200.0f, 0.6f);
+  EXPECT_NEAR(hi.y, 160.0f, 0.6f);
+}
+
+TEST(CanvasFrames, ZoomedTextTakesTheNearestFaceAtOrAboveItsSize) {
+  ImGuiContext* context = ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.DisplaySize = ImVec2(800.0f, 600.0f);
+  io.DeltaTime = 1.0f / 60.0f;
+  install_interface_fonts(io, 1.0f);
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+  const InterfaceFonts& fonts = interface_fonts();
+  ASSERT_TRUE(fonts.large && fonts.small && fonts.body);
+  // The glyph's width in the atlas tells the face its quad was cut from.
+  auto atlas_width = [&](float size) {
+    CanvasDisplayList list(1);
+    list[0].kind = CanvasPrim::Kind::Text;
+    list[0].text = "D";
+    list[0].font_size = size;
+    list[0].p0 = {400, 300};
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImVec2(800, 600));
+    ImGui::Begin("##t");
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    int before = draw->VtxBuffer.Size;
+    replay_canvas_display_list(draw, list);
+    float lo = 1.0f, hi = 0.0f;
+    for (int i = before; i < draw->VtxBuffer.Size; ++i) {
+      lo = std::min(lo, draw->VtxBuffer[i].uv.x);
+      hi = std::max(hi, draw->VtxBuffer[i].uv.x);
+    }
+    ImGui::End();
+    ImGui::Render();
+    return hi - lo;
+  };
+  auto glyph_width = [](ImFont* font) {
+    const ImFontGlyph* g = font->FindGlyph('D');
+    return g->U1 - g->U0;
+  };
+  EXPECT_FLOAT_EQ(atlas_width(28.75f), glyph_width(fonts.large));  // zoom 2.5: the largest face
+  EXPECT_FLOAT_EQ(atlas_width(18.0f), glyph_width(fonts.large));
+  EXPECT_FLOAT_EQ(atlas_width(11.5f), glyph_width(fonts.small));
+  EXPECT_FLOAT_EQ(atlas_width(14.0f), glyph_width(fonts.body));
+  ImGui::DestroyContext(context);
 }
 
 }  // namespace

@@ -186,6 +186,42 @@ TEST(ChromeFrames, APageCardButtonIsOneUndoStepAndALabelClickChangesPage) {
   EXPECT_EQ(f.app.current_page, 3u);
 }
 
+// The vertices the page list's cards drew in the last frame.
+int page_list_vertices() {
+  for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+    if (std::string(w->Name).find("##page_list") != std::string::npos && w->Active) return w->DrawList->VtxBuffer.Size;
+  return -1;
+}
+
+TEST(ChromeFrames, APageNameIsShownWholeInItsCard) {
+  HeadlessUi ui;
+  test::AppFixture f;
+  // The same count of glyphs: a name holding ImGui's id marker draws as many as one without it.
+  f.app.project.pages[0].name = "Ab##cd";
+  ui.frame(f.app);
+  ui.frame(f.app);
+  int with_marker = page_list_vertices();
+  f.app.project.pages[0].name = "Abxxcd";
+  ui.frame(f.app);
+  ui.frame(f.app);
+  EXPECT_GT(with_marker, 0);
+  EXPECT_EQ(with_marker, page_list_vertices());
+}
+
+TEST(ChromeFrames, TheCardButtonsKeepTheCardsMarginAtAnyScale) {
+  HeadlessUi ui;
+  test::AppFixture f;
+  for (float scale : {1.0f, 2.0f}) {
+    ImGui::GetIO().FontGlobalScale = scale;
+    ui.frame(f.app);
+    ui.frame(f.app);
+    auto card = ui.rect_of("pages.card.1");
+    auto dup = ui.rect_of("pages.dup.1");
+    ASSERT_TRUE(card && dup);
+    EXPECT_LE(dup->second.x, card->second.x - 8.0f * scale + 0.5f) << "scale " << scale;
+  }
+}
+
 TEST(ChromeFrames, StatusBarArrowsAndZoomButtons) {
   HeadlessUi ui;
   test::AppFixture f;
@@ -200,6 +236,52 @@ TEST(ChromeFrames, StatusBarArrowsAndZoomButtons) {
   EXPECT_FLOAT_EQ(f.app.zoom, 2.5f);
   ASSERT_TRUE(ui.click(f.app, "status_zoom_out"));
   EXPECT_FLOAT_EQ(f.app.zoom, 2.4f);
+}
+
+TEST(ChromeFrames, TheZoomSliderTakesNoTypedNumber) {
+  HeadlessUi ui;
+  test::AppFixture f;
+  f.app.project.pages.clear();
+  f.app.fit_requested = false;
+  ui.frame(f.app);
+  ui.frame(f.app);
+  std::optional<ImVec2> at = ui.centre_of("status_zoom_slider");
+  ASSERT_TRUE(at);
+  // Ctrl+click would turn an ImGui slider into a number field that takes any value.
+  ImGuiIO& io = ImGui::GetIO();
+  io.MousePos = *at;
+  ui.frame(f.app);
+  io.KeyCtrl = true;
+  io.MouseDown[0] = true;
+  ui.frame(f.app);
+  io.MouseDown[0] = false;
+  io.KeyCtrl = false;
+  ui.frame(f.app);
+  EXPECT_FALSE(io.WantTextInput);
+  for (char c : std::string("50")) {
+    io.AddInputCharacter(static_cast<unsigned>(c));
+    ui.frame(f.app);
+  }
+  io.KeysDown[io.KeyMap[ImGuiKey_Enter]] = true;
+  ui.frame(f.app);
+  io.KeysDown[io.KeyMap[ImGuiKey_Enter]] = false;
+  ui.frame(f.app);
+  EXPECT_GE(f.app.zoom, 0.25f);
+  EXPECT_LE(f.app.zoom, 2.5f);
+}
+
+TEST(ChromeFrames, ALongStatusMessageLeavesWhatsNewAtTheRightEnd) {
+  HeadlessUi ui;
+  test::AppFixture f;
+  f.app.project.pages.clear();
+  f.app.set_status("Open failed: " + std::string(300, 'x'));
+  ui.frame(f.app);
+  ui.frame(f.app);
+  auto bar = ui.rect_of("panel_status_bar");
+  auto button = ui.rect_of("status_whats_new");
+  ASSERT_TRUE(bar && button);
+  EXPECT_LE(button->second.x, bar->second.x);
+  EXPECT_GT(button->first.x, bar->second.x - 200.0f);
 }
 
 TEST(ChromeFrames, ThePromptsCancelAndDontSave) {

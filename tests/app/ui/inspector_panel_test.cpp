@@ -1,84 +1,19 @@
 // The inspector drawn in a headless ImGui context, fed pointer input: what only
 // live widgets show (ids across a selection change, one undo step per drag).
+#include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <imgui.h>
 
 #include "app/support/app_fixture.h"
+#include "app/support/headless_inspector.h"
 #include "app/ui/e2e_probe.h"
 #include "app/ui/panels/panels.h"
 
 namespace vantrel::ui {
 namespace {
-
-struct Rect {
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  ImVec2 at(float fx, float fy) const { return {x0 + (x1 - x0) * fx, y0 + (y1 - y0) * fy}; }
-};
-
-// An ImGui context with no window; the inspector is drawn in a fixed window
-// where the main window puts it, and the widget probes tell where things are.
-class HeadlessInspector {
- public:
-  static constexpr int kEnterKey = 13;
-  HeadlessInspector() : context_(ImGui::CreateContext()) {
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1440, 900);
-    io.DeltaTime = 1.0f / 60.0f;
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->AddFontDefault();
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-    e2e_probe_enable(test::scratch_dir("inspector-probe") / "probe.txt");
-  }
-  ~HeadlessInspector() {
-    e2e_probe_enable({});
-    ImGui::DestroyContext(context_);
-  }
-
-  void frame(EditorApp& app, ImVec2 mouse, bool down, bool ctrl = false, bool enter = false) {
-    ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = mouse;
-    io.MouseDown[0] = down;
-    io.KeyCtrl = ctrl;
-    io.KeyMap[ImGuiKey_Enter] = kEnterKey;
-    io.KeysDown[kEnterKey] = enter;
-    e2e_probe_begin_frame();
-    ImGui::NewFrame();
-    PanelRegion region{ImVec2(1144, 50), ImVec2(1440, 900)};
-    ImGui::SetNextWindowPos(region.min);
-    ImGui::SetNextWindowSize(ImVec2(region.width(), region.height()));
-    ImGui::Begin("##inspector", nullptr, ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove |
-                                              ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoSavedSettings);
-    show_inspector_panel(app, region);
-    ImGui::End();
-    ImGui::Render();
-  }
-
-  // The probed rectangle NAME of the last frame (fails the test when absent).
-  Rect rect(const std::string& name) const {
-    std::istringstream in(e2e_probe_text());
-    std::string kind, key;
-    Rect r;
-    while (in >> kind >> key) {
-      if (kind == "rect" && key == name) {
-        in >> r.x0 >> r.y0 >> r.x1 >> r.y1;
-        return r;
-      }
-      std::string rest;
-      std::getline(in, rest);
-    }
-    ADD_FAILURE() << "no probe " << name << " in\n" << e2e_probe_text();
-    return r;
-  }
-
- private:
-  ImGuiContext* context_;
-};
 
 struct Fixture : test::AppFixture {
   HeadlessInspector ui;
@@ -172,6 +107,59 @@ TEST(InspectorPanelLive, TypingDoesNotFollowTheSelection) {
   EXPECT_EQ(f.element(0).text.find('Q'), std::string::npos);
 }
 
+// Escape leaves the text field with what was typed; ImGui alone would put the
+// text back as it was when the field took focus.
+TEST(InspectorPanelLive, EscapeLeavesTheTextFieldWithTheTypedText) {
+  constexpr int kEscapeKey = 27;
+  Fixture f;
+  f.app.inspector_tab = 0;
+  f.element(0).kind = ElementKind::Balloon;
+  f.element(0).text = "Hello";
+  f.settle();
+  Rect tabs = f.ui.rect("inspector_tab_0");
+  ImVec2 field(tabs.x0 + 40, tabs.y1 + 50);
+  f.click(field);
+  ImGuiIO& io = ImGui::GetIO();
+  io.AddInputCharactersUTF8("XYZ");
+  f.ui.frame(f.app, field, false);
+  ASSERT_NE(f.element(0).text.find("XYZ"), std::string::npos) << f.element(0).text;
+  io.KeyMap[ImGuiKey_Escape] = kEscapeKey;
+  io.KeysDown[kEscapeKey] = true;
+  f.ui.frame(f.app, field, false);
+  io.KeysDown[kEscapeKey] = false;
+  f.ui.frame(f.app, field, false);
+  f.ui.frame(f.app, field, false);
+  EXPECT_NE(f.element(0).text.find("XYZ"), std::string::npos) << f.element(0).text;
+}
+
+// The link combo shows a linked balloon's text on its one line: nothing of a
+// second line (the text "WELCOME" line break "HOME.") is drawn in the frame.
+TEST(InspectorPanelLive, TheLinkComboShowsOneLineOfTheLinkedText) {
+  Fixture f;
+  f.app.inspector_tab = 2;
+  f.element(0).kind = ElementKind::Balloon;
+  f.element(0).imageData.reset();
+  f.element(1).kind = ElementKind::Balloon;
+  f.element(1).text = "WELCOME\nHOME.";
+  f.element(0).artwork = ComicArtwork::make_default();
+  f.element(0).artwork->nextBalloonId = f.element(1).id;
+  // Padding taller than the test font's empty top rows, so a sliver of the second line would hold glyphs.
+  ImGui::GetStyle().FramePadding.y = 10.0f;
+  f.settle();
+  Rect combo = f.ui.rect("inspector_bridge");
+  const float text_bottom = combo.y1 - ImGui::GetStyle().FramePadding.y;
+  const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+  float lowest_glyph = combo.y0;
+  const ImDrawData* data = ImGui::GetDrawData();
+  for (int l = 0; l < data->CmdListsCount; ++l)
+    for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer)
+      if (v.pos.x >= combo.x0 && v.pos.x <= combo.x1 && v.pos.y >= combo.y0 && v.pos.y <= combo.y1 &&
+          (v.uv.x != white.x || v.uv.y != white.y))
+        lowest_glyph = std::max(lowest_glyph, v.pos.y);
+  EXPECT_GT(lowest_glyph, combo.y0);  // the first line is drawn
+  EXPECT_LE(lowest_glyph, text_bottom + 0.01f);
+}
+
 // A slow drag counts every point of pointer travel: 30 points move X by 30
 // (speed 1) and the rotation by 15 (speed 0.5).
 TEST(InspectorPanelLive, FieldDragsFollowThePointerExactly) {
@@ -225,6 +213,19 @@ TEST(InspectorPanelLive, ALockedElementIsEditedOnlyAfterTheChipUnlocksIt) {
   f.click(chip);
   EXPECT_FALSE(f.element(0).isLocked);
   EXPECT_EQ(f.app.undo_stack.size(), 1u);  // toggle_lock's own step
+}
+
+// A Layers entry takes a click anywhere across the menu, not only on its text.
+TEST(InspectorPanelLive, ALayersEntryIsClickedAcrossTheMenuWidth) {
+  Fixture f;
+  f.settle();
+  f.click(f.ui.rect("inspector_layers").at(0.5f, 0.5f));
+  f.settle();
+  Rect entry = f.ui.rect("inspector_layer_1");  // the topmost element, "1. Panel"
+  // Well right of the short text, still inside the menu (at least 190 wide).
+  f.click(ImVec2(entry.x0 + 150.0f, (entry.y0 + entry.y1) * 0.5f));
+  ASSERT_TRUE(f.app.selected.has_value());
+  EXPECT_EQ(*f.app.selected, f.element(2).id);
 }
 
 // Ctrl+click opens a field for typing; what is typed is clamped, and a value

@@ -185,5 +185,30 @@ TEST(ScriptWindow, AppendPagesIsDisabledUntilTheScriptHasContent) {
   EXPECT_FALSE(f.app.script_open);
 }
 
+// Escape leaves the script field without taking back what was typed in it.
+TEST(ScriptWindow, EscapeLeavesTheFieldAndKeepsTheTypedScript) {
+  constexpr int kEscapeKey = 27;
+  HeadlessUi ui;
+  test::AppFixture f;
+  f.app.script_open = true;
+  f.app.script_text = "Title: Old";
+  auto body = [&] { script_window(f.app, false); };
+  ui.frame(kScriptSize, body);
+  ui.click("script_text", kScriptSize, body);
+  ImGuiIO& io = ImGui::GetIO();
+  io.AddInputCharactersUTF8(" and new");
+  ui.frame(kScriptSize, body);
+  ASSERT_NE(f.app.script_text.find("and new"), std::string::npos) << f.app.script_text;
+  io.KeyMap[ImGuiKey_Escape] = kEscapeKey;
+  io.KeysDown[kEscapeKey] = true;
+  ui.frame(kScriptSize, body);
+  io.KeysDown[kEscapeKey] = false;
+  ui.frame(kScriptSize, body);
+  ui.frame(kScriptSize, body);
+  EXPECT_NE(f.app.script_text.find("and new"), std::string::npos) << f.app.script_text;
+  EXPECT_EQ(f.app.script_text.find("Title: Old"), 0u);
+  EXPECT_TRUE(f.app.script_open);
+}
+
 }  // namespace
 }  // namespace vantrel::ui
