@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -30,6 +31,7 @@ class OffFrameRenders {
     Uuid id;
     std::uint64_t fingerprint = 0;
     std::optional<RgbaBitmap> bitmap;  // none: nothing could be drawn
+    std::weak_ptr<const std::vector<std::uint8_t>> source;  // the image bytes it shows
   };
 
   explicit OffFrameRenders(Render render) : render_(std::move(render)), worker_([this] { run(); }) {}
@@ -46,13 +48,15 @@ class OffFrameRenders {
   OffFrameRenders(const OffFrameRenders&) = delete;
   OffFrameRenders& operator=(const OffFrameRenders&) = delete;
 
+  using Source = std::weak_ptr<const std::vector<std::uint8_t>>;
   // Asks for the picture of `id` at this fingerprint. A request of the same id still
   // waiting is replaced: only the newest state is drawn. `input` is a copy (photo
-  // bytes are shared, and nothing writes into them).
-  void request(const Uuid& id, Input input, std::uint64_t fingerprint) {
+  // bytes are shared, and nothing writes into them); `source`, the image bytes the
+  // picture shows, comes back with it.
+  void request(const Uuid& id, Input input, std::uint64_t fingerprint, Source source = {}) {
     {
       std::lock_guard lock(mutex_);
-      Job job{id, std::move(input), fingerprint};
+      Job job{id, std::move(input), fingerprint, std::move(source)};
       auto same = std::find_if(waiting_.begin(), waiting_.end(), [&](const Job& j) { return j.id == id; });
       if (same != waiting_.end()) *same = std::move(job);
       else waiting_.push_back(std::move(job));
@@ -85,6 +89,7 @@ class OffFrameRenders {
     Uuid id;
     Input input;
     std::uint64_t fingerprint = 0;
+    Source source;
   };
 
   void run() {
@@ -104,7 +109,7 @@ class OffFrameRenders {
       }
       lock.lock();
       drawing_.reset();
-      done_.push_back({job.id, job.fingerprint, std::move(bitmap)});
+      done_.push_back({job.id, job.fingerprint, std::move(bitmap), std::move(job.source)});
     }
   }
 
