@@ -13,8 +13,15 @@
 // renders and uploads per frame (a move must cause none; a resize renders the resized
 // balloon only).
 //
+// Then a photo slider dragged in the inspector over a 6000 x 4000 photo: the wall time of each
+// frame whose exposure changed, for a plain photo panel (its photo texture) and for a slanted
+// one (photo texture and picture), beside the first frame that decodes the photo.
+//
 // Usage: bench_canvas [frames]   (default 200 warm frames per page)
 #include <time.h>
+
+#include <chrono>
+#include <cmath>
 
 #include <algorithm>
 #include <cstdio>
@@ -335,6 +342,77 @@ void drag_latency(EditorApp& app, CanvasRenderer& renderer, TextureFactory& fact
   std::printf("undo steps pushed by the three drags: %zu\n", app.undo_stack.size());
 }
 
+double wall_ms() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void timespec_sleep_ms(long ms) {
+  timespec ts{0, ms * 1000000L};
+  nanosleep(&ts, nullptr);
+}
+
+// A 6000 x 4000 camera-like JPEG.
+std::vector<std::uint8_t> large_photo_jpeg() {
+  constexpr std::uint32_t w = 6000, h = 4000;
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * h * 3);
+  for (std::uint32_t y = 0; y < h; ++y)
+    for (std::uint32_t x = 0; x < w; ++x) {
+      std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * w + x) * 3];
+      p[0] = static_cast<std::uint8_t>(x * 255 / w);
+      p[1] = static_cast<std::uint8_t>(127 + 120 * std::sin(x * 0.01 + y * 0.004));
+      p[2] = static_cast<std::uint8_t>(((x / 300 + y / 200) % 2) * 200);
+    }
+  auto jpeg = encode_jpeg_rgb(rgb, w, h, 90);
+  return jpeg.ok() ? jpeg.value() : std::vector<std::uint8_t>{};
+}
+
+void photo_slider_drag(EditorApp& app, CanvasRenderer& renderer, TextureFactory& factory, CanvasDisplayList& list) {
+  const ImageData photo(large_photo_jpeg());
+  std::printf("\nphoto slider drag in the inspector, 6000 x 4000 JPEG (wall time per frame, 30 exposure values)\n");
+  std::printf("%-26s | %12s %12s %12s %22s %15s\n", "element", "first frame", "median", "longest",
+              "decodes/renders/uploads", "last one shown");
+  for (bool slanted : {false, true}) {
+    ComicPage page = ComicPage::create(1);
+    ComicElement panel = ComicElement::create(ElementKind::Panel, {306, 396});
+    panel.imageData = photo;
+    if (slanted) panel.freeformPoints = std::vector<CanvasPoint>{{0, 0}, {1, 0}, {0.9, 1}, {0, 1}};
+    page.elements.push_back(panel);
+    app.project.pages = {page};
+    app.current_page = 0;
+    app.photo_textures.clear();
+    app.vector_textures.clear();
+    shared_photo_cache().clear();
+    double t0 = wall_ms();
+    canvas_frame(app, renderer, factory, list);
+    double first = wall_ms() - t0;
+    std::vector<double> frames;
+    TextureCounters work;
+    for (int i = 1; i <= 30; ++i) {
+      app.project.pages[0].elements[0].imageExposure = 0.02 * i;
+      t0 = wall_ms();
+      work += canvas_frame(app, renderer, factory, list).counters;
+      frames.push_back(wall_ms() - t0);
+    }
+    // Frames go on (at 60 a second) until the canvas shows the last state's picture.
+    const ComicElement& last = app.project.pages[0].elements[0];
+    t0 = wall_ms();
+    auto shown = [&] {
+      auto it = app.vector_textures.find(last.id);
+      return !slanted || (it != app.vector_textures.end() && it->second.fingerprint == picture_fingerprint(last));
+    };
+    while (!shown() && wall_ms() - t0 < 10000) {
+      work += canvas_frame(app, renderer, factory, list).counters;
+      if (!shown()) timespec_sleep_ms(16);
+    }
+    double settle = wall_ms() - t0;
+    char counts[64];
+    std::snprintf(counts, sizeof counts, "%llu/%llu/%llu", static_cast<unsigned long long>(work.decodes),
+                  static_cast<unsigned long long>(work.renders), static_cast<unsigned long long>(work.uploads));
+    std::printf("%-26s | %9.1f ms %9.1f ms %9.1f ms %22s %12.1f ms\n", slanted ? "slanted panel (picture)" : "photo panel",
+                first, median(frames), *std::max_element(frames.begin(), frames.end()), counts, settle);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -405,5 +483,6 @@ int main(int argc, char** argv) {
   std::printf("render_page: the same page at 72 dpi (zoom 1), once with the photo cache cleared, once warm\n");
   pages_panel_after_undo(app, *renderer, factory, list);
   drag_latency(app, *renderer, factory, list, std::min(frames, 120));
+  photo_slider_drag(app, *renderer, factory, list);
   return 0;
 }

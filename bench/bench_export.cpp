@@ -135,7 +135,29 @@ bool write_peer_inputs(std::uint32_t dpi, const fs::path& dir) {
 
 }  // namespace
 
+// The child run: one export, its seconds on stdout (DPI 0: only the fonts and the project).
+int export_child(const fs::path& out, std::uint32_t dpi, ExportFormat format) {
+  auto fonts = load_font_set();
+  if (!fonts) return 1;
+  const ComicProject project = twelve_page_project();
+  if (dpi == 0) return project.pages.size() == kPages ? 0 : 1;
+  const double t0 = bench::now_seconds();
+  auto outcome = export_project(project, ExportSettings{out, dpi, format}, *fonts, false);
+  const double t = bench::now_seconds() - t0;
+  if (!outcome) {
+    std::fprintf(stderr, "export failed: %s\n", outcome.error().c_str());
+    return 1;
+  }
+  std::printf("%.6f\n", t);
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "--export-child") {
+    return export_child(argv[2], static_cast<std::uint32_t>(std::strtoul(argv[3], nullptr, 10)),
+                        static_cast<ExportFormat>(std::atoi(argv[4])));
+  }
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
   fs::path dir = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "vantrel-bench-export";
   std::vector<std::uint32_t> dpis;
   for (int i = 2; i < argc; ++i) dpis.push_back(static_cast<std::uint32_t>(std::strtoul(argv[i], nullptr, 10)));
@@ -153,12 +175,10 @@ int main(int argc, char** argv) {
 
   std::printf("Export of %d pages (the sample page repeated, with its 4 photos), each run in its own process.\n",
               kPages);
-  const bench::CommandRun baseline = bench::in_child([] {
-    auto fonts = load_font_set();
-    const ComicProject project = twelve_page_project();
-    return fonts.ok() && project.pages.size() == kPages;
-  });
-  std::printf("Peak of a run before any page (fonts, project, photo bytes): %.0f MB\n\n", baseline.peak_mb);
+  // What a child holds before its first page: fonts and project loaded, nothing exported.
+  const bench::CommandRun baseline = bench::run_command({self, "--export-child", "-", "0", "0"});
+  std::printf("Each run is a fresh process; its peak before any page (fonts, project, photo bytes): %.0f MB\n\n",
+              baseline.peak_mb);
   std::printf("%4s %-5s %15s %8s | %-9s %15s %15s %15s | %13s\n", "DPI", "fmt", "ours s", "peak MB", "peer",
               "peer s (12x)", "start-up ms", "peer net s", "ours/peer");
 
@@ -173,17 +193,18 @@ int main(int argc, char** argv) {
       fs::create_directories(out.parent_path());
       double peak = 0;
       const Stats ours = bench::repeat([&] {
-        // The export alone is timed: the fonts and the project are loaded first.
-        const bench::CommandRun run = bench::in_child_timed([&] {
-          auto fonts = load_font_set();
-          if (!fonts) return -1.0;
-          const ComicProject project = twelve_page_project();
-          const double t0 = bench::now_seconds();
-          auto outcome = export_project(project, ExportSettings{out, dpi, format}, *fonts, false);
-          const double t = bench::now_seconds() - t0;
-          if (!outcome) std::fprintf(stderr, "export failed: %s\n", outcome.error().c_str());
-          return outcome.ok() ? t : -1.0;
-        });
+        // A fresh process of this program (its peak is its own, nothing inherited from this one),
+        // which times the export alone: the fonts and the project are loaded first.
+        const fs::path seconds_file = dir / "child-seconds.txt";
+        bench::CommandRun run =
+            bench::run_command({self, "--export-child", out.string(), std::to_string(dpi),
+                                std::to_string(static_cast<int>(format))},
+                               nullptr, seconds_file.c_str());
+        if (run.ok) {
+          std::FILE* f = std::fopen(seconds_file.c_str(), "r");
+          if (!f || std::fscanf(f, "%lf", &run.seconds) != 1) run.seconds = -1;
+          if (f) std::fclose(f);
+        }
         peak = std::max(peak, run.peak_mb);
         return run.seconds;
       });

@@ -1,7 +1,9 @@
 // Photo pipeline speed on a 24-megapixel photo: decode, the tone pass and each named
 // filter, in megapixels per second, beside vips doing comparable work on the same file.
-// Ratios above 1 mean we are faster. vips runs as a separate process on a pre-decoded
-// .v copy (except for decode), writing its result to a RAM-backed folder when one exists.
+// vips runs as a separate process on a pre-decoded .v copy (except for decode), writing its
+// result to a RAM-backed folder when one exists; its start-up (the same kind of call on a 2 x 2
+// image) is measured apart, printed, and taken off. Every step runs three times: min / median.
+// Ratios are our time over vips's.
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "image/image_adjustments.h"
 #include "image/image_decode.h"
 #include "image/named_filters.h"
@@ -26,17 +29,15 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::uint32_t kWidth = 6000, kHeight = 4000;
-constexpr int kRuns = 3;
+constexpr int kRuns = bench::kRuns;
 constexpr double kMegapixels = kWidth * static_cast<double>(kHeight) / 1e6;
 
-double seconds_of(const std::function<void()>& fn) {
-  double best = 1e30;
-  for (int i = 0; i < kRuns; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
+bench::Stats seconds_of(const std::function<void()>& fn) {
+  return bench::repeat([&] {
+    const double t0 = bench::now_seconds();
     fn();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  return best;
+    return bench::now_seconds() - t0;
+  });
 }
 
 // A procedural scene with gradients, texture and hard edges, as a camera JPEG would hold.
@@ -66,21 +67,22 @@ std::vector<std::uint8_t> make_photo_jpeg() {
 
 bool have_vips() { return std::system("vips --version >/dev/null 2>&1") == 0; }
 
-double vips_seconds(const std::string& args) {
+// One vips call, kRuns times, its start-up taken off (vips_startup, set in main).
+double g_vips_startup = 0;
+bench::Stats vips_seconds(const std::string& args) {
   const std::string cmd = "vips " + args + " >/dev/null 2>&1";
-  double best = 1e30;
-  for (int i = 0; i < kRuns; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    if (std::system(cmd.c_str()) != 0) return -1.0;
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  return best;
+  const bench::Stats whole = bench::repeat([&] {
+    const double t0 = bench::now_seconds();
+    return std::system(cmd.c_str()) == 0 ? bench::now_seconds() - t0 : -1.0;
+  });
+  return whole.minus(g_vips_startup);
 }
 
-void row(const char* step, double ours, const char* peer, double theirs) {
-  std::printf("%-22s %9.1f Mpx/s", step, kMegapixels / ours);
-  if (peer && theirs > 0) {
-    std::printf("   vips %-8s %9.1f Mpx/s   ratio %5.2f", peer, kMegapixels / theirs, theirs / ours);
+void row(const char* step, const bench::Stats& ours, const char* peer, const bench::Stats& theirs) {
+  std::printf("%-22s %7.1f / %7.1f Mpx/s", step, kMegapixels / ours.min, kMegapixels / ours.median);
+  if (peer && theirs.ok && theirs.min > 0) {
+    std::printf("   vips %-8s %7.1f / %7.1f Mpx/s   ours/vips %s", peer, kMegapixels / theirs.min,
+                kMegapixels / theirs.median, bench::ratio(ours, theirs).c_str());
   }
   std::printf("\n");
 }
@@ -98,14 +100,26 @@ int main() {
       .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
   std::ofstream(mat) << "3 3\n0.393 0.769 0.189\n0.349 0.686 0.168\n0.272 0.534 0.131\n";
   const bool vips = have_vips();
-  if (vips) std::system(("vips copy " + jpg.string() + " " + raw.string()).c_str());
+  if (vips) {
+    std::system(("vips copy " + jpg.string() + " " + raw.string()).c_str());
+    const fs::path tiny = dir / "tiny.v";
+    std::system(("vips black " + tiny.string() + " 2 2 --bands 3 >/dev/null 2>&1").c_str());
+    const std::string call = "vips copy " + tiny.string() + " " + (dir / "tiny_out.v").string() + " >/dev/null 2>&1";
+    const bench::Stats startup = bench::repeat([&] {
+      const double t0 = bench::now_seconds();
+      return std::system(call.c_str()) == 0 ? bench::now_seconds() - t0 : -1.0;
+    });
+    g_vips_startup = startup.median;
+    std::printf("vips start-up (a 2 x 2 copy, through the shell): %s ms, taken off every vips figure\n",
+                bench::ms(startup).c_str());
+  }
   const std::string o = " " + out.string();
 
-  std::printf("%.1f Mpx JPEG, %zu bytes, best of %d runs%s\n\n", kMegapixels, jpeg.size(), kRuns,
+  std::printf("%.1f Mpx JPEG, %zu bytes, min / median of %d runs%s\n\n", kMegapixels, jpeg.size(), kRuns,
               vips ? "" : " (vips not found: no ratios)");
   RgbaBitmap photo;
-  const double decode = seconds_of([&] { photo = *decode_image_bytes(jpeg, 0, 0); });
-  row("decode (JPEG)", decode, "copy", vips ? vips_seconds("copy " + jpg.string() + o) : -1);
+  const bench::Stats decode = seconds_of([&] { photo = *decode_image_bytes(jpeg, 0, 0); });
+  row("decode (JPEG)", decode, "copy", vips ? vips_seconds("copy " + jpg.string() + o) : bench::Stats{});
 
   // The other raster formats, made from the same photo by vips itself.
   if (vips) {
@@ -115,7 +129,7 @@ int main() {
       std::ifstream in(file, std::ios::binary);
       const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       bool ok = true;
-      const double t = seconds_of([&] { ok = ok && decode_image_bytes(bytes, 0, 0).has_value(); });
+      const bench::Stats t = seconds_of([&] { ok = ok && decode_image_bytes(bytes, 0, 0).has_value(); });
       const std::string label = std::string("decode (") + ext + ")";
       if (ok) row(label.c_str(), t, "copy", vips_seconds("copy " + file.string() + o));
     }
@@ -123,18 +137,16 @@ int main() {
 
   RgbaBitmap work;
   auto timed = [&](const std::function<void(RgbaBitmap&)>& pass) {
-    double best = 1e30;
-    for (int i = 0; i < kRuns; ++i) {
+    return bench::repeat([&] {
       work = photo;
-      const auto t0 = std::chrono::steady_clock::now();
+      const double t0 = bench::now_seconds();
       pass(work);
-      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return best;
+      return bench::now_seconds() - t0;
+    });
   };
-  const double tone = timed([](RgbaBitmap& b) { apply_tone(b, 0.3f, 1.1f, 1.2f, 0.2f); });
+  const bench::Stats tone = timed([](RgbaBitmap& b) { apply_tone(b, 0.3f, 1.1f, 1.2f, 0.2f); });
   row("tone", tone, "linear",
-      vips ? vips_seconds("linear " + raw.string() + o + " \"1.1 1.2 0.9\" \"4 8 -3\" --uchar") : -1);
+      vips ? vips_seconds("linear " + raw.string() + o + " \"1.1 1.2 0.9\" \"4 8 -3\" --uchar") : bench::Stats{});
 
   struct Peer {
     ImageFilter filter;
@@ -162,9 +174,9 @@ int main() {
       {ImageFilter::Vignette, "vignette", nullptr, ""},
   };
   for (const auto& f : filters) {
-    const double t = timed([&](RgbaBitmap& b) { apply_named_filter_in_place(b, f.filter, 1.0f); });
+    const bench::Stats t = timed([&](RgbaBitmap& b) { apply_named_filter_in_place(b, f.filter, 1.0f); });
     const std::string label = std::string("filter ") + f.name;
-    row(label.c_str(), t, f.vips_op, vips && f.vips_op ? vips_seconds(f.vips_args) : -1);
+    row(label.c_str(), t, f.vips_op, vips && f.vips_op ? vips_seconds(f.vips_args) : bench::Stats{});
   }
   if (vips) {
     // Same arithmetic, different rounding rules: report how far the pixels differ.
@@ -197,8 +209,8 @@ int main() {
                 (dir / "f.v").string() + o + " uchar",
             "recomb");
   }
-  const double mixed = timed([](RgbaBitmap& b) { apply_named_filter_in_place(b, ImageFilter::Sepia, 0.6f); });
-  row("filter sepia at 0.6", mixed, nullptr, -1);
+  const bench::Stats mixed = timed([](RgbaBitmap& b) { apply_named_filter_in_place(b, ImageFilter::Sepia, 0.6f); });
+  row("filter sepia at 0.6", mixed, nullptr, bench::Stats{});
   fs::remove_all(dir);
   return 0;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,34 +79,29 @@ struct CommandRun {
 };
 
 // Runs a command without a shell; stdin and stdout from and to files (stdout to /dev/null unless
-// named), optionally in another folder. Its time includes its own process start-up.
+// named), optionally in another folder. Its time includes its own process start-up. Spawned
+// (not forked), so its peak memory is its own and nothing of this process's is counted in it.
 inline CommandRun run_command(const std::vector<std::string>& argv, const char* in_file = nullptr,
                               const char* out_file = "/dev/null", const std::filesystem::path& cwd = {}) {
   std::fflush(stdout);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+  if (in_file) posix_spawn_file_actions_addopen(&actions, 0, in_file, O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out_file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
   const double t0 = now_seconds();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) _exit(127);
-    if (in_file) {
-      const int fd = ::open(in_file, O_RDONLY);
-      if (fd < 0) _exit(127);
-      ::dup2(fd, 0);
-    }
-    const int out = ::open(out_file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0) _exit(127);
-    ::dup2(out, 1);
-    const int null = ::open("/dev/null", O_WRONLY);
-    if (null >= 0) ::dup2(null, 2);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
-    _exit(127);
-  }
+  pid_t pid = -1;
+  const int spawned = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  CommandRun run;
+  if (spawned != 0) return run;
   int status = 0;
   struct rusage usage {};
   ::wait4(pid, &status, 0, &usage);
-  CommandRun run;
   run.seconds = now_seconds() - t0;
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   if (!run.ok) run.seconds = -1;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <list>
 
 #include "image/photo_cache.h"
 #include "model/document_json.h"
@@ -43,11 +44,55 @@ TextureHandle cached_or_made(std::map<Uuid, FingerprintedTexture>& cache, const 
   return made;
 }
 
+// The photos as the canvas holds them, at most kMaxPhotoSide a side, by the bytes' identity:
+// reduced once per photo, so a changed adjustment only adjusts the small copy. A few are kept
+// (the photos being edited); the full decodes stay in the shared photo cache.
+class ReducedPhotos {
+ public:
+  std::shared_ptr<const RgbaBitmap> get(const ImageData& bytes) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->identity == bytes.identity() && it->source.lock() == bytes.shared()) {
+        entries_.splice(entries_.begin(), entries_, it);
+        return it->reduced;
+      }
+    }
+    std::shared_ptr<const RgbaBitmap> decoded = shared_photo_cache().decoded(bytes, kPhotoDecodeTarget, kPhotoDecodeTarget);
+    if (!decoded || decoded->empty()) return decoded;
+    std::shared_ptr<const RgbaBitmap> reduced = decoded;
+    if (decoded->width > kMaxPhotoSide || decoded->height > kMaxPhotoSide)
+      reduced = std::make_shared<const RgbaBitmap>(reduce_to_fit(*decoded, kMaxPhotoSide));
+    entries_.push_front({bytes.identity(), bytes.shared(), reduced});
+    if (entries_.size() > kKept) entries_.pop_back();
+    return reduced;
+  }
+
+ private:
+  static constexpr std::size_t kKept = 8;
+  struct Entry {
+    const void* identity;
+    std::weak_ptr<const std::vector<std::uint8_t>> source;
+    std::shared_ptr<const RgbaBitmap> reduced;
+  };
+  std::list<Entry> entries_;  // most recently used first
+};
+
 class CoreCanvasRenderer final : public CanvasRenderer {
  public:
   explicit CoreCanvasRenderer(bridge::Fonts fonts) : fonts_(std::move(fonts)) {}
   std::shared_ptr<const RgbaBitmap> decode_photo(const ImageData& bytes) override {
-    return shared_photo_cache().decoded(bytes, kPhotoDecodeTarget, kPhotoDecodeTarget);
+    // The canvas renderer is made every frame; what it keeps lives for the program (UI thread only).
+    static ReducedPhotos reduced;
+    return reduced.get(bytes);
+  }
+  OffFramePictures* off_frame_pictures() override {
+    if (!fonts_ || !fonts_->set) return nullptr;
+    // The worker reads fonts through faces of its own.
+    static OffFramePictures pictures([fonts = bridge::clone_for_thread(fonts_)](const ComicElement& e, float zoom,
+                                                                                float margin) -> std::optional<RgbaBitmap> {
+      if (!fonts || !fonts->set) return std::nullopt;
+      return vantrel::render_element_preview(e, *fonts->set, zoom, margin);
+    });
+    return &pictures;
   }
   RgbaBitmap adjust_photo(RgbaBitmap image, const ImageAdjustments& adjustments) override {
     return apply_image_adjustments(std::move(image), adjustments);
@@ -246,8 +291,20 @@ TextureHandle photo_texture(EditorApp& app, const ComicElement& e, CanvasTexture
 }
 
 TextureHandle vector_texture(EditorApp& app, const ComicElement& e, CanvasTextureServices& s) {
-  return cached_or_made(app.vector_textures, e.id, picture_fingerprint(e), [&]() -> TextureHandle {
-    std::optional<float> zoom = picture_zoom_for(e);
+  const std::uint64_t fingerprint = picture_fingerprint(e);
+  auto it = app.vector_textures.find(e.id);
+  OffFramePictures* off = image_bytes(e) > 0 ? s.renderer.off_frame_pictures() : nullptr;
+  std::optional<float> zoom = picture_zoom_for(e);
+  if (off && zoom && it != app.vector_textures.end() && it->second.fingerprint != fingerprint) {
+    // Drawing the photo again would hold the frame: the old picture shows meanwhile.
+    if (!off->requested(e.id, fingerprint)) {
+      ++s.counters.renders;
+      off->request(e, *zoom, kPictureMargin, fingerprint);
+    }
+    app.repaint_requested = true;
+    return it->second.texture;
+  }
+  return cached_or_made(app.vector_textures, e.id, fingerprint, [&]() -> TextureHandle {
     if (!zoom) return nullptr;
     ++s.counters.renders;
     std::optional<RgbaBitmap> bitmap = s.renderer.render_element_preview(e, *zoom, kPictureMargin);
@@ -271,7 +328,23 @@ TextureHandle background_texture(EditorApp& app, const ComicPage& page, CanvasTe
   });
 }
 
+void take_off_frame_pictures(EditorApp& app, CanvasTextureServices& s) {
+  OffFramePictures* off = s.renderer.off_frame_pictures();
+  if (!off) return;
+  for (OffFramePictures::Done& done : off->take_done()) {
+    TextureHandle made;
+    if (done.bitmap && !done.bitmap->empty()) {
+      ++s.counters.uploads;
+      made = s.factory.upload(texture_name("vec_", done.id), *done.bitmap);
+    }
+    // An element that has gone since keeps no entry; prune_texture_caches would drop it anyway.
+    if (auto it = app.vector_textures.find(done.id); it != app.vector_textures.end()) it->second = {done.fingerprint, made};
+  }
+  if (off->busy()) app.repaint_requested = true;
+}
+
 FrameTextures texture_pass(EditorApp& app, const ComicPage& page, CanvasTextureServices& s) {
+  take_off_frame_pictures(app, s);
   FrameTextures out;
   out.photos.resize(page.elements.size());
   out.pictures.resize(page.elements.size());

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/canvas/off_frame_pictures.h"
 #include "app/state/editor_app.h"
 #include "image/image_adjustments.h"
 #include "image/rgba_bitmap.h"
@@ -70,6 +71,8 @@ class CanvasRenderer {
   virtual std::optional<RgbaBitmap> render_element_preview(const ComicElement& element, float zoom,
                                                            float margin) = 0;
   virtual std::optional<RgbaBitmap> render_background(const ComicPage& page, std::uint32_t dpi) = 0;
+  // Where pictures that hold a photo are drawn again off the frame; null: on the frame.
+  virtual OffFramePictures* off_frame_pictures() { return nullptr; }
 };
 
 class TextureFactory {
@@ -111,7 +114,12 @@ struct FrameTextures {
 
 FrameTextures texture_pass(EditorApp& app, const ComicPage& page, CanvasTextureServices& services);
 TextureHandle photo_texture(EditorApp& app, const ComicElement& element, CanvasTextureServices& services);
+// A picture is made on the frame the first time; a picture holding a photo is made again
+// off the frame when the renderer offers it (the old one shows until the new one is there).
 TextureHandle vector_texture(EditorApp& app, const ComicElement& element, CanvasTextureServices& services);
+// Uploads the pictures finished off the frame into `vector_textures`; asks for another
+// frame while some are still being drawn.
+void take_off_frame_pictures(EditorApp& app, CanvasTextureServices& services);
 // Only for a page with a gradient end colour or a texture; null otherwise or on failure.
 TextureHandle background_texture(EditorApp& app, const ComicPage& page, CanvasTextureServices& services);
 

@@ -33,6 +33,10 @@ EditorApp EditorApp::create(AppServices& services, std::optional<std::filesystem
 
   app.project = bridge::sample_project();
   if (start_path && !tour) {
+    // A path named relative to the folder the program started in is kept in full, so the
+    // recent entry and the save target still name this file after a start elsewhere.
+    std::error_code absolute_ec;
+    if (auto full = std::filesystem::absolute(*start_path, absolute_ec); !absolute_ec) start_path = full;
     Result<OpenedProject> opened = bridge::open_project_file(*start_path);
     if (opened.ok()) {
       app.project = std::move(opened.value().project);

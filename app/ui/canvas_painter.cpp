@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "app/ui/interface_fonts.h"
+
 namespace vantrel::ui {
 
 namespace {
@@ -57,8 +59,23 @@ void image_mesh(ImDrawList* d, const CanvasPrim& p) {
   d->PopTextureID();
 }
 
+// The regular interface face nearest at or above `size` (else the largest), so that text
+// at a zoomed size is scaled as little as possible from its atlas and stays sharp.
+ImFont* face_for_size(float size) {
+  const InterfaceFonts& f = interface_fonts();
+  ImFont* above = nullptr;
+  ImFont* largest = nullptr;
+  for (ImFont* font : {f.tiny, f.small, f.label, f.note, f.body, f.medium, f.large}) {
+    if (!font) continue;
+    if (!largest || font->FontSize > largest->FontSize) largest = font;
+    if (font->FontSize >= size && (!above || font->FontSize < above->FontSize)) above = font;
+  }
+  if (above) return above;
+  return largest ? largest : ImGui::GetFont();
+}
+
 void text(ImDrawList* d, const CanvasPrim& p) {
-  ImFont* font = ImGui::GetFont();
+  ImFont* font = face_for_size(p.font_size);
   if (!font || p.text.empty()) return;
   const char* begin = p.text.c_str();
   const char* end = begin + p.text.size();

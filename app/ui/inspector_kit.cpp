@@ -475,7 +475,10 @@ void bridge_combo(const std::string& shown_text, bool zh, ComicElement& element,
   ImGui::SetNextItemWidth(width);
   bool open = ImGui::BeginCombo("##bridge_cb", "");
   const ImGuiStyle& style = ImGui::GetStyle();
-  ImVec4 clip(pos.x, pos.y, pos.x + width - ImGui::GetFrameHeight(), pos.y + ImGui::GetFrameHeight());
+  // Clipped to the frame's one line of text: a line break in the balloon's text
+  // would otherwise show a sliver of the next line at the frame's bottom edge.
+  ImVec4 clip(pos.x, pos.y, pos.x + width - ImGui::GetFrameHeight(),
+              pos.y + ImGui::GetFrameHeight() - style.FramePadding.y);
   dl->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(pos.x + style.FramePadding.x, pos.y + style.FramePadding.y),
               ImGui::GetColorU32(ImGuiCol_Text), shown_text.data(), shown_text.data() + shown_text.size(), 0.0f, &clip);
   if (!open) return;

@@ -66,4 +66,8 @@ bool accent_button(const ThemePalette& palette, const char* label) {
   return clicked;
 }
 
+bool left_by_escape() {
+  return ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+}
+
 }  // namespace vantrel::ui

@@ -22,4 +22,10 @@ bool filled_slider_int(const ThemePalette& palette, const char* label, int* valu
 // A primary action: a button filled with the accent colour, labelled in white.
 bool accent_button(const ThemePalette& palette, const char* label);
 
+// True when the last item, a text field, was left with Escape in this frame.
+// ImGui then puts back the text the field had when it took focus; a caller
+// whose field holds real writing (a script, a balloon's text) keeps the typed
+// text instead.
+bool left_by_escape();
+
 }  // namespace vantrel::ui

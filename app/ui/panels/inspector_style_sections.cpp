@@ -10,6 +10,7 @@
 #include "app/ui/inspector_kit.h"
 #include "app/ui/panels/inspector_sections.h"
 #include "app/ui/visuals.h"
+#include "app/ui/widgets.h"
 #include "model/color.h"
 
 namespace vantrel::ui {
@@ -50,7 +51,9 @@ void content_font_section(SectionContext& ctx) {
 
   std::string text = el.text;
   float height = ImGui::GetTextLineHeight() * kTextFieldLines + ImGui::GetStyle().FramePadding.y * 2.0f;
-  if (ImGui::InputTextMultiline("##text", &text, ImVec2(kit_avail_width(), height))) set_text(el, std::move(text), ctx.session);
+  // Escape leaves the field with the text typed so far, as every keystroke already stored it.
+  if (ImGui::InputTextMultiline("##text", &text, ImVec2(kit_avail_width(), height)) && !left_by_escape())
+    set_text(el, std::move(text), ctx.session);
 
   ColumnRow row(static_cast<int>(view.fonts.size()));
   for (std::size_t i = 0; i < view.fonts.size(); ++i) {

@@ -117,14 +117,22 @@ void status_bar_panel(EditorApp& app, bool chinese) {
   ImGui::SetCursorPosY(std::max(0.0f, (ImGui::GetWindowHeight() - ImGui::GetTextLineHeight()) * 0.5f));
   page_navigation(app, v);
   zoom_controls(app, v, chinese);
-  summary_and_message(app, v);
 
-  // The right end: the What's New button, laid out from the right edge.
+  // The right end: the What's New button, laid out from the right edge (after
+  // the controls when the bar is too narrow). The summary and the message are
+  // clipped before it, so a long message never pushes it out of the bar.
   const ImGuiStyle& style = ImGui::GetStyle();
   float width = ImGui::CalcTextSize(v.whats_new_label).x + style.FramePadding.x * 2.0f;
   float right = ImGui::GetWindowContentRegionMax().x;
   ImGui::SameLine();
-  if (ImGui::GetCursorPosX() < right - width) ImGui::SetCursorPosX(right - width);
+  float button_x = std::max(ImGui::GetCursorPosX(), right - width);
+  ImVec2 window = ImGui::GetWindowPos();
+  ImGui::PushClipRect(window, ImVec2(window.x + button_x - style.ItemSpacing.x, window.y + ImGui::GetWindowHeight()),
+                      true);
+  summary_and_message(app, v);
+  ImGui::PopClipRect();
+  ImGui::SameLine();
+  ImGui::SetCursorPosX(button_x);
   whats_new_button(chinese, app.whats_new_open);
 }
 

@@ -11,6 +11,7 @@
 #include "app/ui/e2e_probe.h"
 #include "app/ui/sized_text.h"
 #include "app/ui/visuals.h"
+#include "app/ui/widgets.h"
 #include "app/ui/windows/windows.h"
 
 namespace vantrel::ui {
@@ -28,12 +29,10 @@ float button_width(std::string_view label) {
 void script_field(EditorApp& app, float s) {
   float field_height = ImGui::GetTextLineHeight() * kFieldRows + ImGui::GetStyle().FramePadding.y * 2.0f;
   ImGui::BeginChild("##script_scroll", ImVec2(0, std::min(field_height, kMaxScrollHeight * s)), false);
-  // Escape leaving ImGui's text field puts back the text it had when it took
-  // focus; the script typed since then stays (Escape does not close this window either).
+  // Escape leaves the field with the script typed so far (nor does it close this window).
   std::string before = app.script_text;
   ImGui::InputTextMultiline("##script_text", &app.script_text, ImVec2(-FLT_MIN, field_height));
-  if (ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
-    app.script_text = std::move(before);
+  if (left_by_escape()) app.script_text = std::move(before);
   e2e_probe("script_text");
   ImGui::EndChild();
 }

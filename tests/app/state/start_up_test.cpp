@@ -27,6 +27,22 @@ TEST(StartUp, AStartFileOpensIsRecordedAndTheDraftStaysOnOffer) {
   EXPECT_TRUE(app.recovery_available);
 }
 
+TEST(StartUp, ARelativeStartPathIsRecordedInFull) {
+  auto settings = test::scratch_dir("start-relative-settings");
+  auto dir = std::filesystem::absolute(test::scratch_dir("start-relative"));
+  ASSERT_TRUE(bridge::save_project_file(bridge::sample_project(), dir / "comic.vantrel").ok());
+  test::FakeServices services(settings);
+  // Named from the folder it was started in: the recent entry and the save target must still
+  // name this file when the program later starts elsewhere.
+  const auto here = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  EditorApp app = EditorApp::create(services, std::nullopt, std::filesystem::path("comic.vantrel"));
+  std::filesystem::current_path(here);
+  EXPECT_EQ(app.project_path, dir / "comic.vantrel");
+  ASSERT_FALSE(app.prefs.recent_files.empty());
+  EXPECT_EQ(app.prefs.recent_files.front(), dir / "comic.vantrel");
+}
+
 TEST(StartUp, AStartFileThatFailsKeepsTheSampleAndSaysWhy) {
   auto settings = test::scratch_dir("start-bad-settings");
   auto dir = test::scratch_dir("start-bad");

@@ -58,6 +58,8 @@ class FakeCanvasRenderer final : public CanvasRenderer {
     if (fail) return std::nullopt;
     return solid_bitmap(8, 8);
   }
+  OffFramePictures* off_frame = nullptr;  // set: pictures with photos are drawn again there
+  OffFramePictures* off_frame_pictures() override { return off_frame; }
 };
 
 class FakeTextureFactory final : public TextureFactory {

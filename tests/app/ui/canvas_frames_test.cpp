@@ -12,6 +12,7 @@
 #include "app/support/headless_canvas.h"
 #include "app/ui/canvas_cursor.h"
 #include "app/ui/canvas_painter.h"
+#include "app/ui/interface_fonts.h"
 #include "app/ui/panels/panels.h"
 
 namespace vantrel::ui {
@@ -176,6 +177,52 @@ TEST(CanvasFrames, AnInsideOutlineWiderThanTheBoxCoversTheBox) {
   EXPECT_NEAR(lo.y, 100.0f, 0.6f);
   EXPECT_NEAR(hi.x, 200.0f, 0.6f);
   EXPECT_NEAR(hi.y, 160.0f, 0.6f);
+}
+
+TEST(CanvasFrames, ZoomedTextTakesTheNearestFaceAtOrAboveItsSize) {
+  ImGuiContext* context = ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.DisplaySize = ImVec2(800.0f, 600.0f);
+  io.DeltaTime = 1.0f / 60.0f;
+  install_interface_fonts(io, 1.0f);
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+  const InterfaceFonts& fonts = interface_fonts();
+  ASSERT_TRUE(fonts.large && fonts.small && fonts.body);
+  // The glyph's width in the atlas tells the face its quad was cut from.
+  auto atlas_width = [&](float size) {
+    CanvasDisplayList list(1);
+    list[0].kind = CanvasPrim::Kind::Text;
+    list[0].text = "D";
+    list[0].font_size = size;
+    list[0].p0 = {400, 300};
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImVec2(800, 600));
+    ImGui::Begin("##t");
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    int before = draw->VtxBuffer.Size;
+    replay_canvas_display_list(draw, list);
+    float lo = 1.0f, hi = 0.0f;
+    for (int i = before; i < draw->VtxBuffer.Size; ++i) {
+      lo = std::min(lo, draw->VtxBuffer[i].uv.x);
+      hi = std::max(hi, draw->VtxBuffer[i].uv.x);
+    }
+    ImGui::End();
+    ImGui::Render();
+    return hi - lo;
+  };
+  auto glyph_width = [](ImFont* font) {
+    const ImFontGlyph* g = font->FindGlyph('D');
+    return g->U1 - g->U0;
+  };
+  EXPECT_FLOAT_EQ(atlas_width(28.75f), glyph_width(fonts.large));  // zoom 2.5: the largest face
+  EXPECT_FLOAT_EQ(atlas_width(18.0f), glyph_width(fonts.large));
+  EXPECT_FLOAT_EQ(atlas_width(11.5f), glyph_width(fonts.small));
+  EXPECT_FLOAT_EQ(atlas_width(14.0f), glyph_width(fonts.body));
+  ImGui::DestroyContext(context);
 }
 
 }  // namespace

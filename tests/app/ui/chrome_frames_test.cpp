@@ -270,6 +270,20 @@ TEST(ChromeFrames, TheZoomSliderTakesNoTypedNumber) {
   EXPECT_LE(f.app.zoom, 2.5f);
 }
 
+TEST(ChromeFrames, ALongStatusMessageLeavesWhatsNewAtTheRightEnd) {
+  HeadlessUi ui;
+  test::AppFixture f;
+  f.app.project.pages.clear();
+  f.app.set_status("Open failed: " + std::string(300, 'x'));
+  ui.frame(f.app);
+  ui.frame(f.app);
+  auto bar = ui.rect_of("panel_status_bar");
+  auto button = ui.rect_of("status_whats_new");
+  ASSERT_TRUE(bar && button);
+  EXPECT_LE(button->second.x, bar->second.x);
+  EXPECT_GT(button->first.x, bar->second.x - 200.0f);
+}
+
 TEST(ChromeFrames, ThePromptsCancelAndDontSave) {
   HeadlessUi ui;
   test::AppFixture f;

@@ -1,5 +1,6 @@
 // The inspector drawn in a headless ImGui context, fed pointer input: what only
 // live widgets show (ids across a selection change, one undo step per drag).
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -104,6 +105,59 @@ TEST(InspectorPanelLive, TypingDoesNotFollowTheSelection) {
   f.ui.frame(f.app, field, false);
   EXPECT_EQ(f.element(1).text, "World");
   EXPECT_EQ(f.element(0).text.find('Q'), std::string::npos);
+}
+
+// Escape leaves the text field with what was typed; ImGui alone would put the
+// text back as it was when the field took focus.
+TEST(InspectorPanelLive, EscapeLeavesTheTextFieldWithTheTypedText) {
+  constexpr int kEscapeKey = 27;
+  Fixture f;
+  f.app.inspector_tab = 0;
+  f.element(0).kind = ElementKind::Balloon;
+  f.element(0).text = "Hello";
+  f.settle();
+  Rect tabs = f.ui.rect("inspector_tab_0");
+  ImVec2 field(tabs.x0 + 40, tabs.y1 + 50);
+  f.click(field);
+  ImGuiIO& io = ImGui::GetIO();
+  io.AddInputCharactersUTF8("XYZ");
+  f.ui.frame(f.app, field, false);
+  ASSERT_NE(f.element(0).text.find("XYZ"), std::string::npos) << f.element(0).text;
+  io.KeyMap[ImGuiKey_Escape] = kEscapeKey;
+  io.KeysDown[kEscapeKey] = true;
+  f.ui.frame(f.app, field, false);
+  io.KeysDown[kEscapeKey] = false;
+  f.ui.frame(f.app, field, false);
+  f.ui.frame(f.app, field, false);
+  EXPECT_NE(f.element(0).text.find("XYZ"), std::string::npos) << f.element(0).text;
+}
+
+// The link combo shows a linked balloon's text on its one line: nothing of a
+// second line (the text "WELCOME" line break "HOME.") is drawn in the frame.
+TEST(InspectorPanelLive, TheLinkComboShowsOneLineOfTheLinkedText) {
+  Fixture f;
+  f.app.inspector_tab = 2;
+  f.element(0).kind = ElementKind::Balloon;
+  f.element(0).imageData.reset();
+  f.element(1).kind = ElementKind::Balloon;
+  f.element(1).text = "WELCOME\nHOME.";
+  f.element(0).artwork = ComicArtwork::make_default();
+  f.element(0).artwork->nextBalloonId = f.element(1).id;
+  // Padding taller than the test font's empty top rows, so a sliver of the second line would hold glyphs.
+  ImGui::GetStyle().FramePadding.y = 10.0f;
+  f.settle();
+  Rect combo = f.ui.rect("inspector_bridge");
+  const float text_bottom = combo.y1 - ImGui::GetStyle().FramePadding.y;
+  const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+  float lowest_glyph = combo.y0;
+  const ImDrawData* data = ImGui::GetDrawData();
+  for (int l = 0; l < data->CmdListsCount; ++l)
+    for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer)
+      if (v.pos.x >= combo.x0 && v.pos.x <= combo.x1 && v.pos.y >= combo.y0 && v.pos.y <= combo.y1 &&
+          (v.uv.x != white.x || v.uv.y != white.y))
+        lowest_glyph = std::max(lowest_glyph, v.pos.y);
+  EXPECT_GT(lowest_glyph, combo.y0);  // the first line is drawn
+  EXPECT_LE(lowest_glyph, text_bottom + 0.01f);
 }
 
 // A slow drag counts every point of pointer travel: 30 points move X by 30
