@@ -32,15 +32,19 @@ std::string texture_name(const char* prefix, const Uuid& id) { return prefix + i
 
 std::size_t image_bytes(const ComicElement& e) { return e.imageData ? e.imageData->size() : 0; }
 
+using ImageBuffer = std::shared_ptr<const std::vector<std::uint8_t>>;
+ImageBuffer image_buffer(const ComicElement& e) { return e.imageData ? e.imageData->shared() : nullptr; }
+
 // Keeps the entry of an id whose fingerprint still holds, or makes it with `make`.
 template <class Make>
 TextureHandle cached_or_made(std::map<Uuid, FingerprintedTexture>& cache, const Uuid& id, std::uint64_t fingerprint,
-                             Make&& make) {
+                             const ImageBuffer& source, Make&& make) {
   auto it = cache.find(id);
-  if (it != cache.end() && it->second.fingerprint == fingerprint) return it->second.texture;
+  if (it != cache.end() && it->second.fingerprint == fingerprint && it->second.source.lock() == source)
+    return it->second.texture;
   TextureHandle made = make();
   // A failure is recorded too, so the same fingerprint is not tried on every frame.
-  cache[id] = {fingerprint, made};
+  cache[id] = {fingerprint, made, source};
   return made;
 }
 
@@ -292,10 +296,13 @@ TextureHandle photo_texture(EditorApp& app, const ComicElement& e, CanvasTexture
 
 TextureHandle vector_texture(EditorApp& app, const ComicElement& e, CanvasTextureServices& s) {
   const std::uint64_t fingerprint = picture_fingerprint(e);
+  const ImageBuffer source = image_buffer(e);
   auto it = app.vector_textures.find(e.id);
   OffFramePictures* off = image_bytes(e) > 0 ? s.renderer.off_frame_pictures() : nullptr;
   std::optional<float> zoom = picture_zoom_for(e);
-  if (off && zoom && it != app.vector_textures.end() && it->second.fingerprint != fingerprint) {
+  // Other bytes (an undo back to an earlier photo) are drawn on the frame, as a first picture is.
+  if (off && zoom && it != app.vector_textures.end() && it->second.fingerprint != fingerprint &&
+      it->second.source.lock() == source) {
     // Drawing the photo again would hold the frame: the old picture shows meanwhile.
     if (!off->requested(e.id, fingerprint)) {
       ++s.counters.renders;
@@ -304,7 +311,7 @@ TextureHandle vector_texture(EditorApp& app, const ComicElement& e, CanvasTextur
     app.repaint_requested = true;
     return it->second.texture;
   }
-  return cached_or_made(app.vector_textures, e.id, fingerprint, [&]() -> TextureHandle {
+  return cached_or_made(app.vector_textures, e.id, fingerprint, source, [&]() -> TextureHandle {
     if (!zoom) return nullptr;
     ++s.counters.renders;
     std::optional<RgbaBitmap> bitmap = s.renderer.render_element_preview(e, *zoom, kPictureMargin);
@@ -316,7 +323,7 @@ TextureHandle vector_texture(EditorApp& app, const ComicElement& e, CanvasTextur
 
 TextureHandle background_texture(EditorApp& app, const ComicPage& page, CanvasTextureServices& s) {
   if (!page_takes_background_texture(page)) return nullptr;
-  return cached_or_made(app.background_textures, page.id, background_fingerprint(page), [&]() -> TextureHandle {
+  return cached_or_made(app.background_textures, page.id, background_fingerprint(page), nullptr, [&]() -> TextureHandle {
     const std::uint32_t dpi = background_dpi_for(page);
     // Even at 1 dpi a page this large would pass the raster bound: no background.
     if (!(std::round(std::fmax(page.width, page.height) * dpi / 72.0) <= kMaxPictureSide)) return nullptr;
@@ -337,8 +344,11 @@ void take_off_frame_pictures(EditorApp& app, CanvasTextureServices& s) {
       ++s.counters.uploads;
       made = s.factory.upload(texture_name("vec_", done.id), *done.bitmap);
     }
-    // An element that has gone since keeps no entry; prune_texture_caches would drop it anyway.
-    if (auto it = app.vector_textures.find(done.id); it != app.vector_textures.end()) it->second = {done.fingerprint, made};
+    // An element that has gone since keeps no entry (prune_texture_caches would drop it anyway),
+    // and one that holds other bytes by now was drawn anew on the frame.
+    auto it = app.vector_textures.find(done.id);
+    if (it != app.vector_textures.end() && it->second.source.lock() == done.source.lock())
+      it->second = {done.fingerprint, made, done.source};
   }
   if (off->busy()) app.repaint_requested = true;
 }

@@ -65,7 +65,9 @@ void OffFramePictures::run() {
     }
     lock.lock();
     drawing_.reset();
-    done_.push_back({job.element.id, job.fingerprint, std::move(bitmap)});
+    std::weak_ptr<const std::vector<std::uint8_t>> source;
+    if (job.element.imageData) source = job.element.imageData->shared();
+    done_.push_back({job.element.id, job.fingerprint, std::move(bitmap), source});
   }
 }
 

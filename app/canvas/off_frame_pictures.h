@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -25,6 +26,7 @@ class OffFramePictures {
     ElementId id;
     std::uint64_t fingerprint = 0;
     std::optional<RgbaBitmap> bitmap;  // none: nothing could be drawn
+    std::weak_ptr<const std::vector<std::uint8_t>> source;  // the image bytes it shows
   };
 
   explicit OffFramePictures(Render render);

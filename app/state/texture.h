@@ -43,6 +43,9 @@ struct PhotoTexture {
 struct FingerprintedTexture {
   std::uint64_t fingerprint = 0;
   TextureHandle texture;
+  // An element picture also shows the element's image bytes: their buffer (watched, not
+  // kept alive), so that other bytes of the same length make a new picture.
+  std::weak_ptr<const std::vector<std::uint8_t>> source{};
 };
 
 // A page's thumbnail with the page revision it shows.

@@ -229,6 +229,21 @@ TEST(CanvasTexturesTest, WarmFramesMakeNothingAndOneChangeRemakesOneTexture) {
   c.page().elements[1].imageData = some_bytes(16, 9);
   c.frame();
   EXPECT_EQ(c.s.take(), (TextureCounters{1, 0, 1}));
+
+  // A balloon's picture shows its photo: other bytes of the same length render it again,
+  // so does an undo back to the earlier bytes; a copy sharing the bytes renders nothing.
+  c.page().elements[0].imageData = some_bytes(16, 1);
+  c.frame();
+  EXPECT_EQ(c.s.take(), (TextureCounters{0, 1, 1}));
+  const ComicProject before = c.f.app.project;
+  c.page().elements[0].imageData = some_bytes(16, 2);
+  c.frame();
+  EXPECT_EQ(c.s.take(), (TextureCounters{0, 1, 1}));
+  c.f.app.project = before;
+  c.frame();
+  EXPECT_EQ(c.s.take(), (TextureCounters{0, 1, 1}));
+  c.frame();
+  EXPECT_TRUE(c.s.take().idle());
 }
 
 TEST(CanvasTexturesTest, FailuresDrawNothingAndAreNotRetriedUntilTheKeyChanges) {

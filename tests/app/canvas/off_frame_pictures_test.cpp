@@ -96,20 +96,30 @@ TEST(OffFramePictures, AFailingRenderGivesNoPictureAndTheWorkerGoesOn) {
   EXPECT_TRUE(done[2].bitmap);
 }
 
-// A picture that holds a photo is drawn on the frame the first time; a change then
-// keeps the old texture on the frame and takes the new one when it is finished.
-TEST(OffFramePictures, ThePictureOfAChangedPhotoElementComesOnALaterFrame) {
+// A page whose first element is a panel drawn as a picture with a photo (one corner
+// moved in), with the worker's renders held by a gate.
+struct OffFrameFixture {
   test::AppFixture f;
   test::CanvasServicesFixture s;
   Gate gate;
-  OffFramePictures pictures(gate.render());
-  s.renderer.off_frame = &pictures;
+  OffFramePictures pictures{gate.render()};
+  OffFrameFixture() {
+    s.renderer.off_frame = &pictures;
+    ComicPage& page = f.app.project.pages[0];
+    page.elements.clear();
+    ComicElement slanted = ComicElement::create(ElementKind::Panel, {300, 300});
+    slanted.set_image(ImageData(std::vector<std::uint8_t>(16, 3)));
+    slanted.freeformPoints = std::vector<CanvasPoint>{{0, 0}, {1, 0}, {0.9, 1}, {0, 1}};
+    page.elements.push_back(slanted);
+  }
+};
+
+// A picture that holds a photo is drawn on the frame the first time; a change then
+// keeps the old texture on the frame and takes the new one when it is finished.
+TEST(OffFramePictures, ThePictureOfAChangedPhotoElementComesOnALaterFrame) {
+  OffFrameFixture o;
+  auto& [f, s, gate, pictures] = o;
   ComicPage& page = f.app.project.pages[0];
-  page.elements.clear();
-  ComicElement slanted = ComicElement::create(ElementKind::Panel, {300, 300});
-  slanted.set_image(ImageData(std::vector<std::uint8_t>(16, 3)));
-  slanted.freeformPoints = std::vector<CanvasPoint>{{0, 0}, {1, 0}, {0.9, 1}, {0, 1}};
-  page.elements.push_back(slanted);
   page.elements.push_back(ComicElement::create(ElementKind::Balloon, {100, 100}));
   auto frame = [&] { return texture_pass(f.app, page, s.services); };
 
@@ -147,6 +157,34 @@ TEST(OffFramePictures, ThePictureOfAChangedPhotoElementComesOnALaterFrame) {
   EXPECT_TRUE(s.take().idle());
   EXPECT_FALSE(f.app.repaint_requested);  // nothing left to wait for
   EXPECT_EQ(gate.drawn, 1);
+}
+
+// A picture still being drawn for bytes the element no longer holds is dropped when it
+// arrives: the element's new bytes (of the same length) were drawn on the frame.
+TEST(OffFramePictures, APictureOfBytesReplacedMeanwhileIsDropped) {
+  OffFrameFixture o;
+  auto& [f, s, gate, pictures] = o;
+  ComicPage& page = f.app.project.pages[0];
+  auto frame = [&] { return texture_pass(f.app, page, s.services); };
+  FrameTextures first = frame();
+  ASSERT_TRUE(first.pictures[0]);
+
+  page.elements[0].imageExposure = 0.4;
+  frame();  // asked of the worker, which waits
+  EXPECT_EQ(s.renderer.previews, 1);
+  page.elements[0].imageData = ImageData(std::vector<std::uint8_t>(16, 4));
+  FrameTextures replaced = frame();
+  EXPECT_EQ(s.renderer.previews, 2);  // drawn on the frame
+  ASSERT_TRUE(replaced.pictures[0]);
+  EXPECT_NE(replaced.pictures[0], first.pictures[0]);
+
+  gate.release();
+  for (int i = 0; i < 400 && pictures.busy(); ++i) {
+    std::this_thread::sleep_for(5ms);
+    frame();
+  }
+  EXPECT_EQ(gate.drawn, 1);
+  EXPECT_EQ(frame().pictures[0], replaced.pictures[0]);
 }
 
 // The canvas holds a large photo reduced once: a changed adjustment neither decodes
