@@ -358,7 +358,12 @@ std::optional<CanvasCursor> gesture_cursor(const EditorApp& app) {
 
 GestureEffects canvas_gesture_step(EditorApp& app, const CanvasView& view, const CanvasInput& in) {
   GestureEffects fx;
-  if (in.space_held) return fx;
+  // Space pans instead of starting, moving or showing a gesture; a release still ends
+  // the gesture, so none outlives the button (a rubber band or snap lines left on screen).
+  if (in.space_held) {
+    if (in.drag_stopped) release(app, view);
+    return fx;
+  }
   // 1. The cursor: over handles and elements when idle; a gesture keeps its own.
   if (!app.drag.is_idle()) fx.cursor = gesture_cursor(app);
   else if (in.hovered && in.pointer) fx.cursor = hover_cursor(app, view, *in.pointer, in.alt);

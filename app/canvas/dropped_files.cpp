@@ -1,7 +1,5 @@
 #include "app/canvas/dropped_files.h"
 
-#include <system_error>
-
 #include "app/canvas/canvas_geometry.h"
 #include "app/commands/photo_commands.h"
 #include "app/commands/project_commands.h"
@@ -20,19 +18,6 @@ bool is_one_of(const std::filesystem::path& path, std::initializer_list<const ch
   for (const char* e : extensions)
     if (*ext == e) return true;
   return false;
-}
-
-// A regular file (links followed) no larger than `cap`.
-bool regular_file_within(const std::filesystem::path& path, std::uint64_t cap) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec) || ec) return false;
-  std::uintmax_t size = std::filesystem::file_size(path, ec);
-  return !ec && size <= cap;
-}
-
-bool regular_file(const std::filesystem::path& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec) && !ec;
 }
 
 }  // namespace
@@ -81,11 +66,10 @@ void handle_drops(EditorApp& app, const std::optional<CanvasView>& view, std::op
   if (app.dropped_files.empty()) return;
   std::vector<std::filesystem::path> paths = dropped_file_paths(app.dropped_files);
   app.dropped_files.clear();
-  std::erase_if(paths, [](const std::filesystem::path& p) { return !regular_file(p); });
   for (const auto& p : paths) {
     if (!is_project_path(p)) continue;
-    if (!regular_file_within(p, kMaxDroppedProjectBytes)) continue;
-    // The first project wins and the rest of the drop is ignored; unsaved changes wait on the prompt.
+    // The first project wins and the rest of the drop is ignored, also when it cannot
+    // be opened (the open says why); unsaved changes wait on the prompt.
     request_open_path(app, p);
     return;
   }

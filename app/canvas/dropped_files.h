@@ -3,9 +3,10 @@
 // under the pointer when there is one; everything else is ignored. And the overlay
 // shown while files are dragged over the window.
 //
-// Dropped paths are outside input: only regular files count (a folder, a device or a
-// pipe is never opened or read), a project file over kMaxDroppedProjectBytes is left
-// alone, and pictures are read through the photo commands, which cap them too.
+// Dropped paths are outside input: a project goes through the Open command's reader,
+// which opens a project folder, refuses a device or a pipe without blocking on it and
+// caps what it reads; pictures are read through the photo commands, which refuse
+// anything but a regular file and cap them too. What cannot be read is reported there.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +18,6 @@
 #include "app/canvas/canvas_display_list.h"
 
 namespace vantrel {
-
-// Our limit on a dropped project file.
-inline constexpr std::uint64_t kMaxDroppedProjectBytes = 2ull * 1024 * 1024 * 1024;
 
 // The extension after the last dot of the file name, ASCII letters lower-cased; none
 // for a name without a dot, one whose only dot leads, or one that is not valid UTF-8.

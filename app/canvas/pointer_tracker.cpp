@@ -56,7 +56,9 @@ CanvasInput PointerTracker::step(const RawPointer& raw) {
   if (raw.down[1] && !was_down_[1] && raw.hovered) secondary_pressed_ = true;
   if (!raw.down[1] && was_down_[1] && secondary_pressed_) {
     secondary_pressed_ = false;
-    in.secondary_clicked = raw.pos.has_value();
+    // Let go over the canvas only: moving off it first cancels the right click, which
+    // would otherwise change the selection and open the menu over another panel.
+    in.secondary_clicked = raw.pos.has_value() && raw.hovered;
   }
   was_down_ = raw.down;
   return in;

@@ -24,8 +24,9 @@ bool key_pressed(ImGuiKey key) {
   return index >= 0 && ImGui::IsKeyPressed(index, false);
 }
 
-// Puts the cursor after the text on the first frame the field is active, so typing
-// continues the text rather than starting it.
+// Puts the cursor after the text on the first frame the field is active after the
+// editor took the focus, so typing continues the text rather than starting it. A
+// field activated by a click keeps the cursor where the click put it.
 int cursor_to_end(ImGuiInputTextCallbackData* data) {
   if (*static_cast<bool*>(data->UserData)) {
     data->CursorPos = data->SelectionStart = data->SelectionEnd = data->BufTextLen;
@@ -62,7 +63,7 @@ void inline_text_editor(EditorApp& app, const CanvasView& view) {
       ImGui::SetKeyboardFocusHere();
       app.inline_focus = false;
     }
-    bool to_end = ImGui::GetActiveID() != ImGui::GetID("##inline_text");
+    bool to_end = ImGui::GetActiveID() != ImGui::GetID("##inline_text") && !ImGui::IsMouseClicked(ImGuiMouseButton_Left);
     const bool changed = ImGui::InputTextMultiline("##inline_text", &text, ImVec2(size.x, size.y),
                                                    ImGuiInputTextFlags_CallbackAlways, cursor_to_end, &to_end);
     e2e_probe("inline_editor");

@@ -408,6 +408,34 @@ TEST(CanvasGestures, NothingRunsWhileSpaceIsHeld) {
   EXPECT_FALSE(g.f.app.selected);
 }
 
+TEST(CanvasGestures, AReleaseWithSpaceHeldStillEndsTheGesture) {
+  {
+    SCOPED_TRACE("a move that snapped");
+    GestureScript g;
+    g.add(element_at(ElementKind::Panel, 100, 100, 100, 50));
+    g.frame(g.at(150, 150), true);
+    g.frame(g.at(150 + 153, 150), true);
+    ASSERT_FALSE(g.f.app.guide_xs.empty());
+    g.space = true;  // Space pressed mid-drag pans; the button is let go while it is down
+    g.frame(g.at(150 + 153, 150), true);
+    g.frame(g.at(150 + 153, 150), false);
+    EXPECT_TRUE(g.f.app.drag.is_idle());
+    EXPECT_TRUE(g.f.app.guide_xs.empty() && g.f.app.guide_ys.empty());
+    EXPECT_EQ(g.f.app.undo_stack.size(), 1u);
+  }
+  {
+    SCOPED_TRACE("a rubber band");
+    GestureScript g;
+    one_panel(g);
+    g.frame(g.at(50, 50), true);
+    g.frame(g.at(120, 120), true);
+    g.space = true;
+    g.frame(g.at(120, 120), false);
+    EXPECT_TRUE(g.f.app.drag.is_idle());  // no rubber band left painted
+    EXPECT_EQ(g.f.app.selected, g.el(0).id);
+  }
+}
+
 TEST(CanvasGestures, AnElementDeletedDuringTheDragIsLeftAlone) {
   GestureScript g;
   one_panel(g);

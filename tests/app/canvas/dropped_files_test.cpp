@@ -131,6 +131,36 @@ TEST(DroppedFiles, OtherFilesFoldersAndPipesAreIgnored) {
   EXPECT_TRUE(d.g.f.app.undo_stack.empty());
 }
 
+TEST(DroppedFiles, AProjectFolderOpensAndAProjectThatCannotBeOpenedSaysWhy) {
+  {
+    SCOPED_TRACE("a project folder opens as the Open command opens it");
+    DropFixture d;
+    std::filesystem::path folder = d.dir / "Folder Comic.vantrel";
+    std::filesystem::create_directories(folder);
+    ComicProject other = test::make_test_project(2, 1);
+    other.title = "Folder Project";
+    test::write_file(folder / "document.json", write_document_json(other));
+    d.drop({folder}, std::nullopt);
+    EXPECT_EQ(d.g.f.app.project.title, "Folder Project");
+  }
+  {
+    SCOPED_TRACE("a pipe named like a project: the open's message, the picture beside it ignored");
+    DropFixture d;
+    ComicProject before = d.g.f.app.project.clone();
+    d.drop({d.png, d.fifo}, d.g.at(150, 150));
+    EXPECT_EQ(d.g.f.app.project, before);
+    ASSERT_TRUE(d.g.f.app.status);
+    EXPECT_EQ(d.g.f.app.status->first.rfind("Open failed: ", 0), 0u) << d.g.f.app.status->first;
+  }
+  {
+    SCOPED_TRACE("a folder named like a picture, alone: the photo command's message");
+    DropFixture d;
+    d.drop({d.folder_png}, d.g.at(150, 150));
+    ASSERT_TRUE(d.g.f.app.status);
+    EXPECT_EQ(d.g.f.app.status->first, "Unsupported or corrupt image file");
+  }
+}
+
 TEST(DroppedFiles, TheOverlayShowsWhileFilesAreDraggedOver) {
   GestureScript g;
   CanvasDisplayList list;

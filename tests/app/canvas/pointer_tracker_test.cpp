@@ -74,6 +74,12 @@ TEST(PointerTracker, TheSecondaryButtonClicksAtItsRelease) {
   Frames f;
   EXPECT_FALSE(f.step({5, 5}, false, 0.016, true).secondary_clicked);
   EXPECT_TRUE(f.step({5, 5}, false).secondary_clicked);
+  // Pressed on the canvas, let go over another panel: no click.
+  f.step({5, 5}, false, 0.016, true);
+  RawPointer raw;
+  raw.pos = Vec2f{900, 5};
+  raw.hovered = false;
+  EXPECT_FALSE(f.tracker.step(raw).secondary_clicked);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ struct GestureScript {
   CanvasView view;
   PointerTracker tracker;
   double time = 100.0;
-  bool shift = false, alt = false;
+  bool shift = false, alt = false, space = false;
   std::vector<GestureEffects> effects;
 
   explicit GestureScript(float zoom = 1.0f) {
@@ -51,6 +51,7 @@ struct GestureScript {
     raw.down = {down, secondary, false};
     raw.shift = shift;
     raw.alt = alt;
+    raw.space_held = space;
     effects.push_back(canvas_gesture_step(f.app, view, tracker.step(raw)));
   }
   void click(Vec2f p) {

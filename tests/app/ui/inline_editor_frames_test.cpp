@@ -95,6 +95,28 @@ TEST(InlineEditorFrames, EnterTypesANewLineAndCtrlEnterCloses) {
   EXPECT_EQ(ed.text(), "Hi\n");
 }
 
+TEST(InlineEditorFrames, AClickBackIntoTheFieldPutsTheCursorWhereItClicked) {
+  HeadlessEditor ed;
+  EditorApp& app = ed.g.f.app;
+  begin_inline_edit(app, ed.g.el(0).id);
+  ed.frame();
+  ed.frame();
+  ImGui::ClearActiveID();  // a click in another panel took the focus away
+  ed.frame();
+  ImGuiIO& io = ImGui::GetIO();
+  const ImVec2 text_at = ImGui::FindWindowByName("inline_canvas_editor")->DC.CursorStartPos;
+  const float glyph = ImGui::CalcTextSize("H").x;
+  // Between "H" and "i" of "Hi".
+  io.MousePos = ImVec2(text_at.x + ImGui::GetStyle().FramePadding.x + glyph, text_at.y + 8.0f);
+  ed.frame();
+  io.MouseDown[0] = true;
+  ed.frame();
+  io.MouseDown[0] = false;
+  ed.frame();
+  ed.type('x');
+  EXPECT_EQ(ed.text(), "Hxi");
+}
+
 TEST(InlineEditorFrames, TheEditingEndsQuietlyWhenItsElementGoes) {
   HeadlessEditor ed;
   EditorApp& app = ed.g.f.app;
