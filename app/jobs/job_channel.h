@@ -47,11 +47,13 @@ class JobChannel {
     }
 
    private:
+    // With the receiver gone this holds the last reference: the channel, and the mutex
+    // locked here, must outlive the unlock.
     void release() {
       if (!s_) return;
-      std::lock_guard lock(s_->mutex);
-      s_->sender_gone = true;
-      s_.reset();
+      const std::shared_ptr<Shared> s = std::move(s_);
+      std::lock_guard lock(s->mutex);
+      s->sender_gone = true;
     }
     std::shared_ptr<Shared> s_;
   };

@@ -1,5 +1,7 @@
 #include "app/jobs/background_jobs.h"
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "app/frame/frame_update.h"
@@ -21,6 +23,22 @@ TEST(JobChannel, ReportsEmptyMessageAndDisconnection) {
   auto [tx2, rx2] = JobChannel<int>::make();
   { auto dropped = std::move(tx2); }
   EXPECT_EQ(rx2.try_receive(got), JobChannel<int>::Poll::Disconnected);
+}
+
+// A job dropped unsent after the interface let go of its receiver (an app closed while a job
+// waits) frees the channel once, after its lock is released; likewise when the two ends go at
+// the same moment on two threads (a sanitizer build shows the use after free).
+TEST(JobChannel, ASenderOutlivingItsReceiverReleasesTheChannelSafely) {
+  {
+    auto [tx, rx] = JobChannel<int>::make();
+    { auto gone = std::move(rx); }
+  }
+  for (int i = 0; i < 200; ++i) {
+    auto [tx, rx] = JobChannel<int>::make();
+    std::thread sender([tx = std::move(tx)]() mutable { auto dropped = std::move(tx); });
+    { auto gone = std::move(rx); }
+    sender.join();
+  }
 }
 
 TEST(Autosave, StartsAfterFifteenWholeSecondsOfUnsavedChanges) {
