@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/bridge/core_bridge.h"
+#include "app/pages/page_cards.h"
 #include "app/support/app_fixture.h"
+#include "image/photo_cache.h"
 
 namespace vantrel {
 namespace {
@@ -188,6 +191,35 @@ TEST_F(Thumbnails, AChangedPageIsDrawnAgainOffTheFrame) {
   EXPECT_EQ(drawn, 1);
   frame();
   EXPECT_FALSE(last.pending);
+}
+
+// The program's own worker draws a page while the frame draws the same page: both read the
+// shared photo cache and the one font set (through faces of their own) at the same time, and
+// the pictures are the same (a thread-sanitizer build checks the sharing).
+TEST(ThumbnailWorker, DrawsThePageTheFrameDrawsAtTheSameTimeAlike) {
+  const bridge::Fonts fonts = bridge::load_fonts();
+  ASSERT_TRUE(fonts && fonts->set);
+  auto renderer = make_core_thumbnail_renderer(fonts);
+  OffFrameRenders<ComicPage>* worker = renderer->off_frame_thumbnails();
+  ASSERT_NE(worker, nullptr);
+  const ComicPage page = bridge::sample_project().pages.at(0);
+  for (std::uint64_t round = 1; round <= 3; ++round) {
+    shared_photo_cache().clear();  // both sides decode the photos again, side by side
+    worker->request(page.id, page.clone(), round);
+    const std::optional<RgbaBitmap> here = renderer->render_thumbnail(page, kThumbnailPixels);
+    ASSERT_TRUE(here);
+    std::vector<OffFrameRenders<ComicPage>::Done> done;
+    for (int i = 0; i < 2000 && done.empty(); ++i) {
+      done = worker->take_done();
+      if (done.empty()) std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].fingerprint, round);
+    ASSERT_TRUE(done[0].bitmap);
+    EXPECT_EQ(done[0].bitmap->width, here->width);
+    EXPECT_EQ(done[0].bitmap->height, here->height);
+    EXPECT_TRUE(done[0].bitmap->pixels == here->pixels);
+  }
 }
 
 }  // namespace
