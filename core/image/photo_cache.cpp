@@ -205,8 +205,10 @@ std::size_t PhotoCache::entry_count() const {
 }
 
 PhotoCache& shared_photo_cache() {
-  static PhotoCache cache;
-  return cache;
+  // Never destroyed: the application's drawing workers live for the program and may still be
+  // drawing while static objects are destroyed at exit, and this one may have been made after them.
+  static PhotoCache* const cache = new PhotoCache;
+  return *cache;
 }
 
 }  // namespace vantrel
