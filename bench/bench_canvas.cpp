@@ -175,6 +175,15 @@ struct PanelRun {
   std::size_t frames = 0, rendered = 0;
 };
 
+double wall_ms() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void timespec_sleep_ms(long ms) {
+  timespec ts{0, ms * 1000000L};
+  nanosleep(&ts, nullptr);
+}
+
 PanelRun pages_panel_run(EditorApp& app, CanvasRenderer& renderer, TextureFactory& factory, CanvasDisplayList& list,
                          bool shared_photos, bool all_at_once) {
   auto thumbs = make_core_thumbnail_renderer(app.fonts);
@@ -182,8 +191,12 @@ PanelRun pages_panel_run(EditorApp& app, CanvasRenderer& renderer, TextureFactor
   shared_photo_cache().clear();
   fifty_pages_after_undo(app, scheduler, *thumbs, factory, renderer, list, shared_photos);
   PanelRun run;
-  for (int guard = 0; guard < 1000; ++guard) {
+  // Frames come at 60 a second, as the window draws them while thumbnails are pending;
+  // thumbnails of pages that had one are drawn off the frame meanwhile.
+  const double wall0 = wall_ms();
+  for (int guard = 0; guard < 20000; ++guard) {
     double t0 = cpu_ms();
+    double frame_start = wall_ms();
     canvas_frame(app, renderer, factory, list);
     bool pending = false;
     if (all_at_once) {  // the literal way: every outdated thumbnail in this frame
@@ -200,16 +213,19 @@ PanelRun pages_panel_run(EditorApp& app, CanvasRenderer& renderer, TextureFactor
     }
     double ms = cpu_ms() - t0;
     run.longest_ms = std::max(run.longest_ms, ms);
-    run.total_ms += ms;
     ++run.frames;
     if (!pending) break;
+    double left = 16.0 - (wall_ms() - frame_start);
+    if (left > 0) timespec_sleep_ms(static_cast<long>(left));
   }
+  run.total_ms = wall_ms() - wall0;
   return run;
 }
 
 void pages_panel_after_undo(EditorApp& app, CanvasRenderer& renderer, TextureFactory& factory,
                             CanvasDisplayList& list) {
-  std::printf("\npages panel, 50 sample pages after one undo (CPU per frame: canvas + thumbnail pass)\n");
+  std::printf("\npages panel, 50 sample pages after one undo (CPU per frame: canvas + thumbnail pass;\n"
+              "wall time until all are shown, frames at 60 a second)\n");
   std::printf("%-22s %-30s | %14s %7s %9s %22s\n", "photos", "thumbnails", "longest frame", "frames", "rendered",
               "until all are shown");
   for (bool shared : {true, false}) {
@@ -340,15 +356,6 @@ void drag_latency(EditorApp& app, CanvasRenderer& renderer, TextureFactory& fact
   std::vector<HandlePoint> tails = tail_handle_points(resized, view.origin, view.zoom);
   if (!tails.empty()) report("drag a balloon's tail", run_drag(app, renderer, factory, list, tails[0].pos, frames));
   std::printf("undo steps pushed by the three drags: %zu\n", app.undo_stack.size());
-}
-
-double wall_ms() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-void timespec_sleep_ms(long ms) {
-  timespec ts{0, ms * 1000000L};
-  nanosleep(&ts, nullptr);
 }
 
 // A 6000 x 4000 camera-like JPEG.

@@ -91,10 +91,9 @@ class CoreCanvasRenderer final : public CanvasRenderer {
   OffFramePictures* off_frame_pictures() override {
     if (!fonts_ || !fonts_->set) return nullptr;
     // The worker reads fonts through faces of its own.
-    static OffFramePictures pictures([fonts = bridge::clone_for_thread(fonts_)](const ComicElement& e, float zoom,
-                                                                                float margin) -> std::optional<RgbaBitmap> {
-      if (!fonts || !fonts->set) return std::nullopt;
-      return vantrel::render_element_preview(e, *fonts->set, zoom, margin);
+    static OffFramePictures pictures([fonts = bridge::clone_for_thread(fonts_)](const PictureJob& job) {
+      if (!fonts || !fonts->set) return std::optional<RgbaBitmap>();
+      return vantrel::render_element_preview(job.element, *fonts->set, job.zoom, job.margin);
     });
     return &pictures;
   }
@@ -306,7 +305,7 @@ TextureHandle vector_texture(EditorApp& app, const ComicElement& e, CanvasTextur
     // Drawing the photo again would hold the frame: the old picture shows meanwhile.
     if (!off->requested(e.id, fingerprint)) {
       ++s.counters.renders;
-      off->request(e, *zoom, kPictureMargin, fingerprint);
+      off->request(e.id, PictureJob{e, *zoom, kPictureMargin}, fingerprint, source);
     }
     app.repaint_requested = true;
     return it->second.texture;

@@ -1,9 +1,12 @@
-// Element pictures drawn on a worker thread of their own. A picture that holds a
-// large photo takes far longer than a frame to draw (the photo is adjusted at its
-// full size), so while an edit keeps changing it (a slider drag in the inspector)
-// the canvas shows the picture it has and takes the new one on a later frame.
+// Pictures drawn on a worker thread of their own. A picture that holds a large
+// photo takes far longer than a frame to draw (the photo is adjusted at its full
+// size), so while an edit keeps changing it (a slider drag in the inspector) the
+// canvas and the pages panel show the picture they have and take the new one on
+// a later frame. Each picture is known by the id of its element or page and a
+// fingerprint of the state it shows.
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -11,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "image/rgba_bitmap.h"
@@ -18,48 +22,112 @@
 
 namespace vantrel {
 
-class OffFramePictures {
+template <class Input>
+class OffFrameRenders {
  public:
-  // Draws one element's picture; runs on the worker only.
-  using Render = std::function<std::optional<RgbaBitmap>(const ComicElement&, float zoom, float margin)>;
+  // Draws one picture; runs on the worker only.
+  using Render = std::function<std::optional<RgbaBitmap>(const Input&)>;
   struct Done {
-    ElementId id;
+    Uuid id;
     std::uint64_t fingerprint = 0;
     std::optional<RgbaBitmap> bitmap;  // none: nothing could be drawn
     std::weak_ptr<const std::vector<std::uint8_t>> source;  // the image bytes it shows
   };
 
-  explicit OffFramePictures(Render render);
-  ~OffFramePictures();  // waits for the picture being drawn, drops the rest
-  OffFramePictures(const OffFramePictures&) = delete;
-  OffFramePictures& operator=(const OffFramePictures&) = delete;
+  explicit OffFrameRenders(Render render) : render_(std::move(render)), worker_([this] { run(); }) {}
+  // Waits for the picture being drawn; the waiting ones are dropped.
+  ~OffFrameRenders() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+      waiting_.clear();
+    }
+    wake_.notify_all();
+    worker_.join();
+  }
+  OffFrameRenders(const OffFrameRenders&) = delete;
+  OffFrameRenders& operator=(const OffFrameRenders&) = delete;
 
-  // Asks for the element's picture at this fingerprint. A request still waiting for
-  // the same element is replaced: only the newest state of an element is drawn.
-  void request(const ComicElement& element, float zoom, float margin, std::uint64_t fingerprint);
-  // Whether this fingerprint of the element is waiting, being drawn or drawn and not yet taken.
-  bool requested(const ElementId& id, std::uint64_t fingerprint) const;
-  // The pictures finished since the last call, oldest first.
-  std::vector<Done> take_done();
+  using Source = std::weak_ptr<const std::vector<std::uint8_t>>;
+  // Asks for the picture of `id` at this fingerprint. A request of the same id still
+  // waiting is replaced: only the newest state is drawn. `input` is a copy (photo
+  // bytes are shared, and nothing writes into them); `source`, the image bytes the
+  // picture shows, comes back with it.
+  void request(const Uuid& id, Input input, std::uint64_t fingerprint, Source source = {}) {
+    {
+      std::lock_guard lock(mutex_);
+      Job job{id, std::move(input), fingerprint, std::move(source)};
+      auto same = std::find_if(waiting_.begin(), waiting_.end(), [&](const Job& j) { return j.id == id; });
+      if (same != waiting_.end()) *same = std::move(job);
+      else waiting_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+  }
+  // Whether this fingerprint of `id` is waiting, being drawn or drawn and not yet taken.
+  bool requested(const Uuid& id, std::uint64_t fingerprint) const {
+    std::lock_guard lock(mutex_);
+    for (const Job& j : waiting_)
+      if (j.id == id && j.fingerprint == fingerprint) return true;
+    if (drawing_ && drawing_->first == id && drawing_->second == fingerprint) return true;
+    for (const Done& d : done_)
+      if (d.id == id && d.fingerprint == fingerprint) return true;
+    return false;
+  }
+  // The pictures finished since the last call, in the order they were asked for.
+  std::vector<Done> take_done() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(done_, {});
+  }
   // Requests waiting or being drawn, or pictures not yet taken.
-  bool busy() const;
+  bool busy() const {
+    std::lock_guard lock(mutex_);
+    return !waiting_.empty() || drawing_.has_value() || !done_.empty();
+  }
 
  private:
   struct Job {
-    ComicElement element;  // a copy: it shares the photo bytes, which nothing writes
-    float zoom = 1.0f, margin = 0.0f;
+    Uuid id;
+    Input input;
     std::uint64_t fingerprint = 0;
+    Source source;
   };
-  void run();
+
+  void run() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+      wake_.wait(lock, [this] { return stop_ || !waiting_.empty(); });
+      if (stop_) return;
+      Job job = std::move(waiting_.front());
+      waiting_.erase(waiting_.begin());
+      drawing_ = std::pair{job.id, job.fingerprint};
+      lock.unlock();
+      std::optional<RgbaBitmap> bitmap;
+      try {
+        bitmap = render_(job.input);
+      } catch (...) {
+        bitmap.reset();  // counts as a picture that could not be drawn
+      }
+      lock.lock();
+      drawing_.reset();
+      done_.push_back({job.id, job.fingerprint, std::move(bitmap), std::move(job.source)});
+    }
+  }
 
   Render render_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
-  std::vector<Job> waiting_;  // in the order asked; one per element
-  std::optional<std::pair<ElementId, std::uint64_t>> drawing_;
+  std::vector<Job> waiting_;  // in the order asked; one per id
+  std::optional<std::pair<Uuid, std::uint64_t>> drawing_;
   std::vector<Done> done_;
   bool stop_ = false;
   std::thread worker_;  // last: started once the members above exist
 };
+
+// An element's picture on the canvas: the element as it stands, at a zoom with a margin.
+struct PictureJob {
+  ComicElement element;
+  float zoom = 1.0f, margin = 0.0f;
+};
+using OffFramePictures = OffFrameRenders<PictureJob>;
 
 }  // namespace vantrel

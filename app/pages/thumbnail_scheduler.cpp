@@ -69,6 +69,15 @@ class CoreThumbnailRenderer final : public ThumbnailRenderer {
     if (!fonts_ || !fonts_->set) return std::nullopt;
     return vantrel::render_thumbnail(page, longer_side, *fonts_->set);
   }
+  OffFrameRenders<ComicPage>* off_frame_thumbnails() override {
+    if (!fonts_ || !fonts_->set) return nullptr;
+    // The renderer is made every frame; the worker lives for the program, with fonts of its own.
+    static OffFrameRenders<ComicPage> thumbnails([fonts = bridge::clone_for_thread(fonts_)](const ComicPage& page) {
+      if (!fonts || !fonts->set) return std::optional<RgbaBitmap>();
+      return vantrel::render_thumbnail(page, kThumbnailPixels, *fonts->set);
+    });
+    return &thumbnails;
+  }
 
  private:
   bridge::Fonts fonts_;
@@ -84,13 +93,28 @@ ThumbnailPassResult thumbnail_pass(EditorApp& app, ThumbnailScheduler& scheduler
                                    TextureFactory& factory, bool gesture, Instant now) {
   scheduler.forget_missing(app);
   ThumbnailPassResult result;
+  OffFrameRenders<ComicPage>* off = renderer.off_frame_thumbnails();
+  if (off) {
+    for (auto& done : off->take_done()) {
+      if (!done.bitmap) continue;
+      TextureHandle texture = factory.upload("thumb_" + done.id.to_string(), *done.bitmap);
+      if (texture) app.thumbnail_textures[done.id] = ThumbnailTexture{done.fingerprint, std::move(texture)};
+    }
+  }
   std::vector<std::size_t> chosen = scheduler.plan(app, gesture, now);
   const auto started = std::chrono::steady_clock::now();  // the real time spent, whatever the app's clock
   for (std::size_t i : chosen) {
     if (result.rendered > 0 && std::chrono::steady_clock::now() - started >= kThumbnailFrameBudget) break;
     const ComicPage& page = app.project.pages[i];
-    scheduler.rendered(page.id, page_revision(app, page.id), now);
+    const std::uint64_t revision = page_revision(app, page.id);
+    const bool off_frame = off && app.thumbnail_textures.contains(page.id);
+    if (off_frame && off->requested(page.id, revision)) continue;  // being drawn
+    scheduler.rendered(page.id, revision, now);
     ++result.rendered;
+    if (off_frame) {
+      off->request(page.id, page.clone(), revision);
+      continue;
+    }
     std::optional<RgbaBitmap> picture = renderer.render_thumbnail(page, kThumbnailPixels);
     if (!picture) continue;
     TextureHandle texture = factory.upload("thumb_" + page.id.to_string(), *picture);
@@ -101,7 +125,7 @@ ThumbnailPassResult thumbnail_pass(EditorApp& app, ThumbnailScheduler& scheduler
     auto it = app.thumbnail_textures.find(page.id);
     result.textures.push_back(it == app.thumbnail_textures.end() ? nullptr : it->second.texture);
   }
-  result.pending = scheduler.awaiting_first_try(app);
+  result.pending = scheduler.awaiting_first_try(app) || (off && off->busy());
   return result;
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/canvas/canvas_textures.h"
+#include "app/canvas/off_frame_pictures.h"
 #include "app/state/editor_app.h"
 #include "image/rgba_bitmap.h"
 
@@ -61,6 +62,10 @@ class ThumbnailRenderer {
   virtual ~ThumbnailRenderer() = default;
   // The page with an opaque background, its longer side about `longer_side` pixels.
   virtual std::optional<RgbaBitmap> render_thumbnail(const ComicPage& page, std::uint32_t longer_side) = 0;
+  // Where a page that already has a thumbnail is drawn again off the frame (its old
+  // thumbnail shows meanwhile: a page with a large photo takes longer than a frame);
+  // null: on the frame.
+  virtual OffFrameRenders<ComicPage>* off_frame_thumbnails() { return nullptr; }
 };
 std::unique_ptr<ThumbnailRenderer> make_core_thumbnail_renderer(const bridge::Fonts& fonts);
 

@@ -55,7 +55,7 @@ void page_size_section(PageSectionContext& ctx) {
   // Three rows of two chips, then the last preset on a line of its own.
   for (std::size_t start = 0; start < kPaperPresets.size(); start += 2) {
     const int columns = start + 1 < kPaperPresets.size() ? 2 : 1;
-    ColumnRow row(columns == 2 ? 2 : 1);
+    ColumnRow row(columns);
     for (int c = 0; c < columns; ++c) {
       const PaperPreset& preset = kPaperPresets[start + static_cast<std::size_t>(c)];
       float w = row.column(c);

@@ -29,7 +29,8 @@ struct Gate {
     cv.notify_all();
   }
   OffFramePictures::Render render() {
-    return [this](const ComicElement& e, float, float) -> std::optional<RgbaBitmap> {
+    return [this](const PictureJob& job) -> std::optional<RgbaBitmap> {
+      const ComicElement& e = job.element;
       ++started;
       std::unique_lock lock(m);
       cv.wait(lock, [this] { return open; });
@@ -57,12 +58,12 @@ TEST(OffFramePictures, RequestsOfOneElementCoalesce) {
   OffFramePictures pictures(gate.render());
   ComicElement e = ComicElement::create(ElementKind::Panel, {10, 10});
   e.imageExposure = 0.1;
-  pictures.request(e, 1.5f, 180, 1);
+  pictures.request(e.id, {e, 1.5f, 180}, 1);
   // The worker takes the first one and waits at the gate.
   for (int i = 0; i < 400 && gate.started == 0; ++i) std::this_thread::sleep_for(5ms);
   for (std::uint64_t fp = 2; fp <= 5; ++fp) {
     e.imageExposure = 0.1 * static_cast<double>(fp);
-    pictures.request(e, 1.5f, 180, fp);
+    pictures.request(e.id, {e, 1.5f, 180}, fp);
   }
   EXPECT_TRUE(pictures.requested(e.id, 1));
   EXPECT_TRUE(pictures.requested(e.id, 5));
@@ -80,7 +81,8 @@ TEST(OffFramePictures, RequestsOfOneElementCoalesce) {
 }
 
 TEST(OffFramePictures, AFailingRenderGivesNoPictureAndTheWorkerGoesOn) {
-  OffFramePictures pictures([](const ComicElement& e, float, float) -> std::optional<RgbaBitmap> {
+  OffFramePictures pictures([](const PictureJob& job) -> std::optional<RgbaBitmap> {
+    const ComicElement& e = job.element;
     if (e.text == "throw") throw std::runtime_error("boom");
     if (e.text == "none") return std::nullopt;
     return test::solid_bitmap(2, 2);
@@ -88,7 +90,7 @@ TEST(OffFramePictures, AFailingRenderGivesNoPictureAndTheWorkerGoesOn) {
   for (const char* text : {"throw", "none", "ok"}) {
     ComicElement e = ComicElement::create(ElementKind::Balloon, {0, 0});
     e.text = text;
-    pictures.request(e, 1, 0, 7);
+    pictures.request(e.id, {e, 1, 0}, 7);
   }
   std::vector<OffFramePictures::Done> done = wait_done(pictures);
   ASSERT_EQ(done.size(), 3u);

@@ -1,5 +1,6 @@
 #include "app/pages/thumbnail_scheduler.h"
 
+#include <atomic>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -34,6 +35,8 @@ struct FakeThumbnails final : ThumbnailRenderer, TextureFactory {
     uploads.push_back(name);
     return std::make_shared<test::CountingTexture>(live);
   }
+  OffFrameRenders<ComicPage>* off = nullptr;  // set: pages with a thumbnail are drawn again there
+  OffFrameRenders<ComicPage>* off_frame_thumbnails() override { return off; }
 };
 
 struct Thumbnails : ::testing::Test {
@@ -156,6 +159,35 @@ TEST_F(Thumbnails, APageWithoutARecordedRevisionRendersOnce) {
   EXPECT_EQ(frame(), (Names{"Page 1"}));
   EXPECT_EQ(app.thumbnail_textures.at(app.project.pages[0].id).revision, 0u);
   EXPECT_EQ(frame(), Names{});
+}
+
+// A page that has a thumbnail is drawn again off the frame: its old thumbnail shows
+// until the new one is finished, and the panel keeps asking for frames meanwhile.
+TEST_F(Thumbnails, AChangedPageIsDrawnAgainOffTheFrame) {
+  std::atomic<int> drawn{0};
+  OffFrameRenders<ComicPage> worker([&](const ComicPage&) -> std::optional<RgbaBitmap> {
+    ++drawn;
+    RgbaBitmap b;
+    b.width = b.height = 2;
+    b.pixels.assign(16, 9);
+    return b;
+  });
+  catch_up();
+  fake.off = &worker;
+  TextureHandle old = app.thumbnail_textures.at(app.project.pages[0].id).texture;
+  app.mark_changed();  // the current page, 0
+  EXPECT_EQ(frame(), Names{});  // nothing drawn on the frame
+  EXPECT_EQ(last.textures[0], old);
+  EXPECT_TRUE(last.pending);
+  for (int i = 0; i < 400 && app.thumbnail_textures.at(app.project.pages[0].id).texture == old; ++i) {
+    std::this_thread::sleep_for(5ms);
+    frame();
+  }
+  EXPECT_NE(last.textures[0], old);
+  EXPECT_EQ(app.thumbnail_textures.at(app.project.pages[0].id).revision, page_revision(app, app.project.pages[0].id));
+  EXPECT_EQ(drawn, 1);
+  frame();
+  EXPECT_FALSE(last.pending);
 }
 
 }  // namespace

@@ -123,6 +123,20 @@ TEST(InspectorSectionsLive, MultiSelectionButtons) {
   EXPECT_FALSE(f.ui.has("inspector_align_0"));
 }
 
+// A press that ends while the multi-selection shows (Ctrl+A during a slider drag)
+// does not leave the press flag set for the next edit.
+TEST(InspectorSectionsLive, TheMultiSelectionClearsThePressFlag) {
+  Frames f;
+  f.app.gesture_undo_pushed = true;
+  f.app.select_element(std::nullopt);
+  f.app.toggle_multi_select(f.element(0).id);
+  f.app.toggle_multi_select(f.element(1).id);
+  f.ui.frame(f.app, ImVec2(0, 0), true);
+  EXPECT_TRUE(f.app.gesture_undo_pushed);  // still pressed
+  f.ui.frame(f.app, ImVec2(0, 0), false);
+  EXPECT_FALSE(f.app.gesture_undo_pushed);
+}
+
 // Switching the page gradient on shows its End Color row in the same frame;
 // a paper chip re-fits the view.
 TEST(InspectorSectionsLive, PageSectionsFollowTheirToggleAndChips) {
