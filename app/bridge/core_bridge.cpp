@@ -73,9 +73,10 @@ std::optional<RgbaBitmap> render_page_picture(const ComicPage& page, std::uint32
 
 // ---- Export -------------------------------------------------------------------
 Result<ExportOutcome> export_project(const ComicProject& project, const ExportSettings& settings, const Fonts& fonts,
-                                     bool transparent) {
+                                     bool transparent, std::optional<ExportPageFailure>* page_failure) {
+  if (page_failure) page_failure->reset();
   if (!fonts || !fonts->set) return make_error("the fonts could not be loaded");
-  return vantrel::export_project(project, settings, *fonts->set, transparent);
+  return vantrel::export_project(project, settings, *fonts->set, transparent, 0, page_failure);
 }
 
 Status write_rgba_png(const std::filesystem::path& path, std::uint32_t width, std::uint32_t height,

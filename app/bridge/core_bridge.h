@@ -45,8 +45,9 @@ void decode_page_photos(const ComicPage& page, std::uint32_t target);
 // The whole page as one straight-alpha picture at `dpi`; none when it cannot be made.
 std::optional<RgbaBitmap> render_page_picture(const ComicPage& page, std::uint32_t dpi, const Fonts& fonts);
 
+// `page_failure`: where a numbered-page PNG or JPEG export stopped (see the core's export_project).
 Result<ExportOutcome> export_project(const ComicProject& project, const ExportSettings& settings, const Fonts& fonts,
-                                     bool transparent);
+                                     bool transparent, std::optional<ExportPageFailure>* page_failure = nullptr);
 // Exports with freshly loaded fonts on the calling thread (the tour's export).
 Result<ExportOutcome> export_with_fonts(const ComicProject& project, const ExportSettings& settings);
 

@@ -62,6 +62,11 @@ void EditorApp::swap_history(std::vector<ComicProject>& from, std::vector<ComicP
   selected_ids.clear();
   edit_corners = false;
   inline_edit.reset();
+  // A canvas gesture under way ends here: its copy of the project is from before this
+  // step, and its later frames would change the restored project without an undo step.
+  drag = {};
+  guide_xs.clear();
+  guide_ys.clear();
   mark_changed();
   stamp_all_pages();
   prune_texture_caches();

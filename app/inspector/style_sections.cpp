@@ -1,5 +1,7 @@
 #include "app/inspector/style_sections.h"
 
+#include "render/element_renderer.h"
+
 namespace vantrel {
 
 namespace {
@@ -104,10 +106,14 @@ void click_shape_chip(ComicElement& element, BalloonShape shape, EditSession& se
   session.commit();
 }
 
-void ensure_text_ink_artwork(ComicElement& element) {
-  if (element.artwork) return;
-  if (element.kind != ElementKind::Balloon && element.kind != ElementKind::Caption) return;
-  element.artwork = chip_artwork(element.kind);
+std::string text_ink_shown(const ComicElement& element) {
+  return element.artwork ? element.artwork->textHex : std::string(text_ink_hex_without_artwork(element));
+}
+
+void set_text_ink(ComicElement& element, std::string hex, EditSession& session) {
+  if (!element.artwork) element.artwork = chip_artwork(element.kind);
+  element.artwork->textHex = std::move(hex);
+  session.commit();
 }
 
 PanelPhotoView panel_photo_view(const ComicElement& element, bool zh) {

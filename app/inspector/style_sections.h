@@ -54,9 +54,11 @@ struct ShapeColorsView {
 };
 ShapeColorsView shape_colors_view(const ComicElement& element);
 void click_shape_chip(ComicElement& element, BalloonShape shape, EditSession& session);
-// As the Text Ink row is drawn, a balloon or caption without artwork gets one
-// (a caption: box with white text). Not a user edit: no snapshot, no `changed`.
-void ensure_text_ink_artwork(ComicElement& element);
+// The Text Ink row of a balloon or caption: the artwork's text colour, or, without an artwork,
+// the colour the text is drawn in. Only looking never changes the element: the artwork is made
+// (a caption: box) when the user picks a colour, as one edit.
+std::string text_ink_shown(const ComicElement& element);
+void set_text_ink(ComicElement& element, std::string hex, EditSession& session);
 
 // ---- PANEL PHOTO (panel, image, sticker)
 struct PanelPhotoView {

@@ -20,9 +20,11 @@ void run_autosave_job(AutosaveJob job) {
 void run_export_job(ExportJob job) {
   ExportResult result = std::string("the export stopped without a result");
   try {
-    Result<ExportOutcome> r = bridge::export_project(job.project, job.settings, job.fonts, job.transparent);
+    std::optional<ExportPageFailure> page_failure;
+    Result<ExportOutcome> r =
+        bridge::export_project(job.project, job.settings, job.fonts, job.transparent, &page_failure);
     if (r.ok()) result = std::move(r.value());
-    else result = r.error();
+    else result = ExportError(r.error(), std::move(page_failure));
   } catch (const std::exception& e) {
     result = std::string(e.what());
   } catch (...) {
@@ -68,8 +70,8 @@ void start_export(EditorApp& app, const std::filesystem::path& output_path) {
 }
 
 void take_export_result(EditorApp& app, ExportResult result) {
-  if (const auto* error = std::get_if<std::string>(&result)) {
-    app.set_status("Export failed: " + *error);
+  if (const auto* error = std::get_if<ExportError>(&result)) {
+    app.set_status("Export failed: " + error->message);
   } else {
     const auto& outcome = std::get<ExportOutcome>(result);
     app.set_status(std::string(app.chinese ? "已导出" : "Exported") + " " + std::to_string(outcome.pages) + " (" +

@@ -29,7 +29,16 @@
 
 namespace vantrel {
 
-using ExportResult = std::variant<ExportOutcome, std::string>;  // outcome or error text
+// A failed export: the core's own error text and, when a numbered-page PNG or JPEG export
+// stopped on a page, which page and the files kept before it.
+struct ExportError {
+  std::string message;
+  std::optional<ExportPageFailure> page_failure;
+  ExportError(std::string text = {}, std::optional<ExportPageFailure> failure = std::nullopt)  // NOLINT: implicit
+      : message(std::move(text)), page_failure(std::move(failure)) {}
+};
+
+using ExportResult = std::variant<ExportOutcome, ExportError>;
 
 // What the autosave job reports: the recovery generation it was started under.
 struct AutosaveDone {

@@ -34,6 +34,15 @@ void canvas_context_menu(EditorApp& app, const std::vector<ComicElement>& elemen
     ImGui::PopStyleVar();
     return;
   }
+  // Keyboard navigation is off, so ImGui leaves Escape to us: it closes the menu (the
+  // shell's Escape may clear the selection in the same frame; the menu does not turn
+  // into the canvas form then).
+  if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
+    ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+    ImGui::PopStyleVar();
+    return;
+  }
   CanvasMenuAction chosen = CanvasMenuAction::None;
   int n = 0;
   for (const CanvasMenuItem& item : context_menu_items(app, elements)) {

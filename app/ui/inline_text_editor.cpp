@@ -63,7 +63,13 @@ void inline_text_editor(EditorApp& app, const CanvasView& view) {
       ImGui::SetKeyboardFocusHere();
       app.inline_focus = false;
     }
-    bool to_end = ImGui::GetActiveID() != ImGui::GetID("##inline_text") && !ImGui::IsMouseClicked(ImGuiMouseButton_Left);
+    const ImGuiID field = ImGui::GetID("##inline_text");
+    const bool was_active = ImGui::GetActiveID() == field;
+    // ImGui keeps a field's cursor and undo history for its next activation even when
+    // the text has changed meanwhile (another element edited, an undo): its Ctrl+Z
+    // would then apply the old edits to the new text. Every activation starts afresh.
+    if (ImGuiInputTextState* state = ImGui::GetInputTextState(field); state && !was_active) state->ID = 0;
+    bool to_end = !was_active && !ImGui::IsMouseClicked(ImGuiMouseButton_Left);
     const bool changed = ImGui::InputTextMultiline("##inline_text", &text, ImVec2(size.x, size.y),
                                                    ImGuiInputTextFlags_CallbackAlways, cursor_to_end, &to_end);
     e2e_probe("inline_editor");

@@ -15,7 +15,7 @@ namespace vantrel::ui {
 
 namespace {
 
-constexpr float kBodyPoints = 14.5f;  // the default font's size, the measure of the scale
+constexpr float kBodyPoints = kDefaultTextPoints;  // the measure of the scale
 
 // Section card
 constexpr float kCardMarginX = 10.0f, kCardMarginY = 9.0f, kCardRounding = 10.0f, kCardGapAfter = 8.0f;
@@ -253,9 +253,9 @@ bool show_chip_button(const ThemePalette& palette, bool selected, const char* te
   return clicked;
 }
 
-bool danger_button(const ThemePalette& palette, const char* text, ImVec2 size) {
+bool danger_button(const ThemePalette& palette, const char* text, ImVec2 size, float points) {
   const float s = kit_scale();
-  ImGui::PushFont(kit_font(11.5f, true));
+  ImGui::PushFont(kit_font(points, true));
   ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1, 1, 1, 1));
   ImGui::PushStyleColor(ImGuiCol_Button, to_imvec(palette.danger));
   ImGui::PushStyleColor(ImGuiCol_ButtonHovered, to_imvec(palette.danger, 0.85f));

@@ -68,7 +68,9 @@ bool show_chip_button(const ThemePalette& palette, bool selected, const char* te
 inline bool plain_button(const ThemePalette& palette, const char* text, ImVec2 size = {0, 0}) {
   return show_chip_button(palette, false, text, size);
 }
-bool danger_button(const ThemePalette& palette, const char* text, ImVec2 size);
+// The label is strong at `points` (11.5 in a column; the default size across a card).
+bool danger_button(const ThemePalette& palette, const char* text, ImVec2 size, float points = 11.5f);
+inline constexpr float kDefaultTextPoints = 14.5f;  // the default font's size
 // A selectable entry showing user text as it stands (no "##" parsing, no format).
 bool selectable_text(const char* id, const std::string& text, bool selected);
 

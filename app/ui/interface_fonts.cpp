@@ -100,6 +100,8 @@ void merge_system(ImGuiIO& io, const SystemFace* face, float size, const ImWchar
 
 const InterfaceFonts& interface_fonts() { return g_fonts; }
 
+void forget_interface_fonts() { g_fonts = {}; }
+
 bool add_interface_glyphs(std::string_view text) {
   if (g_known.empty()) {
     std::string_view base = interface_glyph_text();

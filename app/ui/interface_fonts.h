@@ -34,6 +34,9 @@ struct InterfaceFonts {
 // The fonts installed by `install_interface_fonts` (all null before).
 const InterfaceFonts& interface_fonts();
 
+// Drops the pointers into an atlas about to be destroyed (with its ImGui context).
+void forget_interface_fonts();
+
 // Builds the atlas; `scale` is the window's content scale (logical points to pixels).
 void install_interface_fonts(ImGuiIO& io, float scale);
 

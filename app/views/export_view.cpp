@@ -60,10 +60,27 @@ std::optional<std::string> multi_page_note(const EditorApp& app, bool chinese) {
   return std::nullopt;
 }
 
+// Under the error of a numbered-page export: the page that failed and the pages kept before it.
+std::optional<std::string> page_failure_line(const ExportError& error, bool chinese) {
+  if (!error.page_failure || error.page_failure->page_count <= 1 || error.page_failure->failed_page == 0)
+    return std::nullopt;
+  const std::size_t n = error.page_failure->failed_page;
+  const std::string count = std::to_string(error.page_failure->page_count);
+  if (n == 1)
+    return fill_in(
+        pick_text(chinese, "Page 1 of {} failed; no page was written.", "第 1 页（共 {} 页）导出失败，未写入任何页面。"),
+        count);
+  const char* pattern = pick_text(chinese, "Page {} of {} failed; pages 1–{} were kept.",
+                                  "第 {} 页（共 {} 页）导出失败，前 {} 页已保留。");
+  if (n == 2 && !chinese) pattern = "Page {} of {} failed; page 1 was kept.";
+  return fill_in(fill_in(fill_in(pattern, std::to_string(n)), count), std::to_string(n - 1));
+}
+
 ExportResultView result_view(const ExportResult& result, bool chinese) {
   ExportResultView view;
-  if (const auto* error = std::get_if<std::string>(&result)) {
-    view.error = *error;
+  if (const auto* error = std::get_if<ExportError>(&result)) {
+    view.error = error->message;
+    view.failed_page_line = page_failure_line(*error, chinese);
     return view;
   }
   const auto& outcome = std::get<ExportOutcome>(result);

@@ -25,6 +25,7 @@ struct ExportChoice {
 // The last export's result as the window shows it.
 struct ExportResultView {
   std::optional<std::string> error;               // the export's own message (danger colour)
+  std::optional<std::string> failed_page_line;    // under it: which page of a numbered-page export failed
   std::string outcome_line;                       // "Exported pages: 3 (300 DPI)" (success colour)
   std::optional<std::filesystem::path> first_file;  // with "Open File"
   bool show_folder = false;                       // the first file has a parent folder

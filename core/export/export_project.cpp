@@ -44,6 +44,7 @@ struct ExportRun {
   bool transparent = false;
   std::uint32_t dpi = kMinExportDpi;
   unsigned workers = 1;
+  std::optional<ExportPageFailure>* page_failure = nullptr;  // told where a numbered-page export stopped
   PhotoCache photos{kExportPhotoBudget, false};  // a render-only cache: premultiplied forms alone
   std::mutex spare_mutex{};
   std::vector<Pixmap> spare_rasters{};  // rasters of finished pages, drawn into again by the next ones
@@ -197,7 +198,12 @@ Result<ExportOutcome> export_page_files(ExportRun& run, Make&& make, std::string
     files.push_back(path);
     return {};
   });
-  if (!done) return make_error(done.error());
+  if (!done) {
+    const std::size_t page_count = run.project.pages.size();
+    if (run.page_failure && page_count > 1)
+      *run.page_failure = ExportPageFailure{files.size() + 1, page_count, std::move(files)};
+    return make_error(done.error());
+  }
   return outcome_of(run, std::move(files));
 }
 
@@ -389,9 +395,12 @@ Result<ExportOutcome> export_project(const ComicProject& project, const ExportSe
 }
 
 Result<ExportOutcome> export_project(const ComicProject& project, const ExportSettings& settings,
-                                     const FontSet& fonts, bool transparent, unsigned workers) {
+                                     const FontSet& fonts, bool transparent, unsigned workers,
+                                     std::optional<ExportPageFailure>* page_failure) {
+  if (page_failure) page_failure->reset();
   try {
     ExportRun run{project, settings, fonts, transparent};
+    run.page_failure = page_failure;
     run.dpi = settings.dpi < kMinExportDpi ? kMinExportDpi : settings.dpi;
     run.workers = worker_count(project, run.dpi, settings.format, workers);
     // Pages share photos: decoded side by side first, the workers do not wait on one another.

@@ -3,6 +3,8 @@
 // state between calls and shares nothing but the read-only faces of the FontSet.
 #pragma once
 
+#include <optional>
+
 #include "export/export_types.h"
 #include "export/file_naming.h"
 #include "model/records.h"
@@ -31,9 +33,12 @@ Result<ExportOutcome> export_project(const ComicProject& project, const ExportSe
 
 // The same with a chosen number of pages worked on at once (0: one per core, as many as the memory
 // allows, each holding one page raster). Every count writes the same bytes; the files are written in
-// page order, so a failure leaves exactly the pages before it.
+// page order, so a failure leaves exactly the pages before it. When `page_failure` is given, it is
+// cleared and, when a PNG or JPEG export of more than one page fails on a page, set to that page and
+// the files kept before it; the error text stays the one above.
 Result<ExportOutcome> export_project(const ComicProject& project, const ExportSettings& settings,
-                                     const FontSet& fonts, bool transparent, unsigned workers);
+                                     const FontSet& fonts, bool transparent, unsigned workers,
+                                     std::optional<ExportPageFailure>* page_failure = nullptr);
 
 // The same with a freshly loaded FontSet and no transparency (the screenshot tour's export).
 Result<ExportOutcome> export_with_fonts(const ComicProject& project, const ExportSettings& settings);

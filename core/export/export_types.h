@@ -36,4 +36,13 @@ struct ExportOutcome {
   bool operator==(const ExportOutcome&) const = default;
 };
 
+// Where a PNG or JPEG export of several pages stopped: one file per page is written in page order,
+// so the pages before the failed one are on disk and the user is told which.
+struct ExportPageFailure {
+  std::size_t failed_page = 0;                    // from 1
+  std::size_t page_count = 0;                     // pages the export was to write
+  std::vector<std::filesystem::path> kept_files;  // pages 1 .. failed_page - 1, in order
+  bool operator==(const ExportPageFailure&) const = default;
+};
+
 }  // namespace vantrel

@@ -45,7 +45,7 @@ constexpr double kMaxPatternMarks = 2.0e6;
 constexpr float kBalloonDefaultFontSize = 14.0f;
 constexpr float kCaptionDefaultFontSize = 16.0f;
 constexpr float kDefaultLineHeight = 1.12f;
-constexpr Rgba8 kDarkTextOnLight{31, 35, 40, 255};
+constexpr const char* kDarkTextOnLightHex = "#1F2328";
 
 // The element's frame in 32-bit floats, sizes raised to at least 1 (NaN counts as 1).
 struct Frame {
@@ -329,8 +329,7 @@ void render_framed_shape(Canvas& canvas, const ComicElement& e, const Frame& f, 
 
 Rgba8 text_color(const ComicElement& e, float q) {
   if (e.artwork) return color_at_opacity(parse_hex_color(e.artwork->textHex), q);
-  const Rgba8 ink = color_is_light(parse_hex_color(e.fillHex)) ? kDarkTextOnLight : Rgba8{255, 255, 255, 255};
-  return color_at_opacity(ink, q);
+  return color_at_opacity(parse_hex_color(text_ink_hex_without_artwork(e)), q);
 }
 
 void draw_element_text(Pixmap& target, const ComicElement& e, const Frame& f, TextInsets insets, float g,
@@ -420,6 +419,10 @@ TextInsets text_insets_for_shape(BalloonShape shape) {
     case BalloonShape::Headline: return {0.04f, 0.02f};
   }
   return {};
+}
+
+const char* text_ink_hex_without_artwork(const ComicElement& element) {
+  return color_is_light(parse_hex_color(element.fillHex)) ? kDarkTextOnLightHex : "#FFFFFF";
 }
 
 void prepare_element_photo(const ComicElement& element, float scale, PhotoCache& photos) {

@@ -20,6 +20,10 @@ struct TextInsets {
 };
 TextInsets text_insets_for_shape(BalloonShape shape);
 
+// The text colour of a balloon or caption that has no artwork: dark ink ("#1F2328") on a light
+// fill, white on a dark one. With an artwork its `textHex` is the colour instead.
+const char* text_ink_hex_without_artwork(const ComicElement& element);
+
 // Draws `element` onto `target`. `base` maps page points to pixels (a pure scale by `scale`).
 // Photos are decoded through `photos` when given (results are identical to decoding anew),
 // else decoded on every call.

@@ -21,6 +21,8 @@ namespace {
 
 constexpr std::uint32_t kMinPageSide = 24;
 constexpr float kMinThumbnailDpi = 12.0f;
+// A chosen bound: past it the 12-dpi floor would make a huge raster for a thumbnail.
+constexpr std::uint32_t kMaxThumbnailSide = 2048;
 constexpr float kMinPreviewZoom = 0.4f, kMaxPreviewZoom = 2.5f;
 constexpr std::uint32_t kMinPreviewSide = 16;
 constexpr float kPointsPerInch = 72.0f;
@@ -92,8 +94,8 @@ std::vector<std::uint8_t> pixmap_to_rgba(const Pixmap& pixmap) { return premulti
 std::vector<std::uint8_t> pixmap_to_rgb(const Pixmap& pixmap) { return premultiplied_to_rgb(pixmap_pixels(pixmap)); }
 
 namespace {
-Result<Pixmap> render_page_unchecked(const ComicPage& page, std::uint32_t dpi, const FontSet& fonts,
-                                     bool transparent, PhotoCache* photos, std::optional<Pixmap>& reuse);
+Result<Pixmap> render_page_at_scale(const ComicPage& page, float s, const FontSet& fonts, bool transparent,
+                                    PhotoCache* photos, std::optional<Pixmap>& reuse);
 }  // namespace
 
 Result<Pixmap> render_page(const ComicPage& page, std::uint32_t dpi, const FontSet& fonts, bool transparent) {
@@ -108,19 +110,13 @@ Result<Pixmap> render_page(const ComicPage& page, std::uint32_t dpi, const FontS
 
 Result<Pixmap> render_page(const ComicPage& page, std::uint32_t dpi, const FontSet& fonts, bool transparent,
                            PhotoCache* photos, std::optional<Pixmap>& reuse) {
-  try {
-    return render_page_unchecked(page, dpi, fonts, transparent, photos, reuse);
-  } catch (const std::bad_alloc&) {
-    // A page too large for the memory at hand, found while drawing rather than at allocation.
-    return make_error("Pixmap alloc failed");
-  }
+  return render_page_at_scale(page, static_cast<float>(dpi) / kPointsPerInch, fonts, transparent, photos, reuse);
 }
 
 namespace {
 
-Result<Pixmap> render_page_unchecked(const ComicPage& page, std::uint32_t dpi, const FontSet& fonts,
-                                     bool transparent, PhotoCache* photos, std::optional<Pixmap>& reuse) {
-  const float s = static_cast<float>(dpi) / kPointsPerInch;
+Result<Pixmap> render_page_unchecked(const ComicPage& page, float s, const FontSet& fonts, bool transparent,
+                                     PhotoCache* photos, std::optional<Pixmap>& reuse) {
   const PagePixelSize size = page_pixel_size(page, s);
   Result<Pixmap> pixmap = make_error("Pixmap alloc failed");
   if (reuse && reuse->width() == static_cast<int>(size.width) && reuse->height() == static_cast<int>(size.height)) {
@@ -146,6 +142,16 @@ Result<Pixmap> render_page_unchecked(const ComicPage& page, std::uint32_t dpi, c
   return pixmap;
 }
 
+Result<Pixmap> render_page_at_scale(const ComicPage& page, float s, const FontSet& fonts, bool transparent,
+                                    PhotoCache* photos, std::optional<Pixmap>& reuse) {
+  try {
+    return render_page_unchecked(page, s, fonts, transparent, photos, reuse);
+  } catch (const std::bad_alloc&) {
+    // A page too large for the memory at hand, found while drawing rather than at allocation.
+    return make_error("Pixmap alloc failed");
+  }
+}
+
 }  // namespace
 
 void prepare_page_photos(std::span<const ComicPage> pages, std::uint32_t dpi, PhotoCache& photos) {
@@ -168,9 +174,17 @@ std::optional<RgbaBitmap> render_thumbnail(const ComicPage& page, std::uint32_t 
   const float width = static_cast<float>(page.width);
   const float height = static_cast<float>(page.height);
   const float longer = nmaxf(nmaxf(width, height), 1.0f);
-  const float dpi = nmaxf(std::round(static_cast<float>(longer_side_pixels) / longer * kPointsPerInch),
-                          kMinThumbnailDpi);
-  auto pixmap = render_page(page, sat_cast<std::uint32_t>(dpi), fonts, false);
+  const float fitting_dpi = std::round(static_cast<float>(longer_side_pixels) / longer * kPointsPerInch);
+  const float dpi = nmaxf(fitting_dpi, kMinThumbnailDpi);
+  float s = static_cast<float>(sat_cast<std::uint32_t>(dpi)) / kPointsPerInch;
+  const PagePixelSize size = page_pixel_size(page, s);
+  if (fitting_dpi < kMinThumbnailDpi && (size.width > kMaxThumbnailSide || size.height > kMaxThumbnailSide)) {
+    // A page of absurd size: fit it to the box asked for rather than keep the dpi floor.
+    s = static_cast<float>(longer_side_pixels) / longer;
+    if (!std::isfinite(s) || !(s > 0.0f)) return std::nullopt;
+  }
+  std::optional<Pixmap> none;
+  auto pixmap = render_page_at_scale(page, s, fonts, false, &shared_photo_cache(), none);
   if (!pixmap) return std::nullopt;
   return to_bitmap(*pixmap);
 }

@@ -49,7 +49,8 @@ Result<Pixmap> render_page(const ComicPage& page, std::uint32_t dpi, const FontS
 void prepare_page_photos(std::span<const ComicPage> pages, std::uint32_t dpi, PhotoCache& photos);
 
 // The page with its longer side near `longer_side_pixels` (rendered at a whole DPI of at least 12, so
-// the size may differ slightly). None when the page cannot be rendered.
+// the size may differ slightly). A page whose 12-DPI raster would pass 2048 pixels a side is fitted
+// to the box instead, so no thumbnail raster is larger than that. None when the page cannot be rendered.
 std::optional<RgbaBitmap> render_thumbnail(const ComicPage& page, std::uint32_t longer_side_pixels,
                                            const FontSet& fonts);
 // Only the paper (colour, gradient, texture) at `dpi`; none when the pixmap cannot be had.

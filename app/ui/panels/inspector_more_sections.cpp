@@ -190,7 +190,7 @@ void batch_actions_section(const ThemePalette& p, bool zh, EditorApp& app) {
     }
   }
   std::string id = with_id(batch_action_text(BatchAction::DeleteSelected, zh), "delete_selected");
-  if (danger_button(p, id.c_str(), ImVec2(kit_avail_width(), kDeleteAllHeight * kit_scale())))
+  if (danger_button(p, id.c_str(), ImVec2(kit_avail_width(), kDeleteAllHeight * kit_scale()), kDefaultTextPoints))
     run_batch_action(app, BatchAction::DeleteSelected);
   probe("inspector_batch_delete");
 }

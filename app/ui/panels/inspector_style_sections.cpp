@@ -135,9 +135,9 @@ void shape_colors_section(SectionContext& ctx) {
   if (colour_row("stroke", kStrokeSwatches, p, el.strokeHex)) ctx.session.commit();
 
   if (view.text_ink_row) {
-    ensure_text_ink_artwork(el);
     labeled_row(p, zh ? "文字色" : "Text Ink", colour_row_width());
-    if (colour_row("text_ink", kTextInkSwatches, p, el.artwork->textHex)) ctx.session.commit();
+    std::string ink = text_ink_shown(el);
+    if (colour_row("text_ink", kTextInkSwatches, p, ink)) set_text_ink(el, std::move(ink), ctx.session);
   }
 }
 

@@ -58,6 +58,7 @@ void result_rows(EditorApp& app, const ExportView& view, const ExportResultView&
     ImGui::PushStyleColor(ImGuiCol_Text, to_imvec(palette.danger));
     ImGui::TextWrapped("%s", result.error->c_str());
     ImGui::PopStyleColor();
+    if (result.failed_page_line) small_text(to_imvec(palette.weak_text), *result.failed_page_line);
     return;
   }
   ImGui::PushFont(font_or_default(interface_fonts().bold));

@@ -436,6 +436,22 @@ TEST(CanvasGestures, AReleaseWithSpaceHeldStillEndsTheGesture) {
   }
 }
 
+TEST(CanvasGestures, AnUndoDuringAMoveEndsIt) {
+  GestureScript g;
+  one_panel(g);
+  g.frame(g.at(150, 150), true);
+  g.frame(g.at(170, 150), true);
+  ASSERT_EQ(g.el(0).frame.origin.x, 120);
+  g.f.app.undo();  // Ctrl+Z with the button still down
+  g.frame(g.at(190, 150), true);
+  g.frame(g.at(190, 150), false);
+  EXPECT_EQ(g.el(0).frame.origin.x, 100);  // the undone state, not moved again without an undo step
+  EXPECT_TRUE(g.f.app.undo_stack.empty());
+  EXPECT_TRUE(g.f.app.drag.is_idle());
+  g.f.app.redo();
+  EXPECT_EQ(g.el(0).frame.origin.x, 120);
+}
+
 TEST(CanvasGestures, AnElementDeletedDuringTheDragIsLeftAlone) {
   GestureScript g;
   one_panel(g);

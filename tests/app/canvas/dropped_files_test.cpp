@@ -114,8 +114,8 @@ TEST(DroppedFiles, AProjectWinsOverPicturesAndWaitsOnThePromptWhenDirty) {
 TEST(DroppedFiles, OtherFilesFoldersAndPipesAreIgnored) {
   DropFixture d;
   ComicProject before = d.g.f.app.project.clone();
-  // A pipe named like a project is never opened (it would block), a folder named like
-  // a picture never read.
+  // A pipe named like a project is refused by the opener without blocking on it, a
+  // folder named like a picture is never read.
   d.drop({d.text, d.folder_png, d.fifo, d.dir / "missing.png"}, d.g.at(150, 150));
   EXPECT_EQ(d.g.f.app.project, before);
   EXPECT_FALSE(d.g.f.app.pending_action);

@@ -126,23 +126,33 @@ TEST(StyleTab, ShapeChipsWithoutArtwork) {
   EXPECT_STREQ(v.chips[3].text, "Thought Cloud");
 }
 
-// Drawing the Text Ink row attaches the artwork it edits, silently.
-TEST(StyleTab, TextInkRowAttachesAnArtworkWithoutAnUndoStep) {
-  Section caption(ElementKind::Caption);
-  ensure_text_ink_artwork(caption.el());
-  ASSERT_TRUE(caption.el().artwork);
-  EXPECT_EQ(caption.el().artwork->shape, BalloonShape::Box);
-  EXPECT_EQ(caption.el().artwork->textHex, "#FFFFFF");
-  EXPECT_FALSE(caption.requests.changed);
-  EXPECT_FALSE(caption.requests.pending_snapshot);
-  EXPECT_TRUE(shape_colors_view(caption.el()).chips[0].selected);
+// Showing the Text Ink row never changes the element: without an artwork it shows the colour the
+// text is drawn in; picking a colour makes the artwork (a caption's is a box) as one edit.
+TEST(StyleTab, TextInkRowShowsTheDrawnInkAndMakesTheArtworkOnlyOnAChange) {
+  struct Case {
+    ElementKind kind;
+    const char* fill;
+    const char* shown;
+    BalloonShape made_shape;
+  };
+  for (const Case& c : {Case{ElementKind::Caption, "#FFFFFF", "#1F2328", BalloonShape::Box},
+                        Case{ElementKind::Caption, "#155BD0", "#FFFFFF", BalloonShape::Box},
+                        Case{ElementKind::Balloon, "#FFFFFF", "#1F2328", BalloonShape::Oval}}) {
+    Section s(c.kind);
+    s.el().artwork.reset();
+    s.el().fillHex = c.fill;
+    const ComicElement before = s.el();
+    EXPECT_EQ(text_ink_shown(s.el()), c.shown) << c.fill;
+    EXPECT_EQ(s.el(), before);  // looking is no edit
+    EXPECT_FALSE(s.requests.changed);
 
-  Section balloon(ElementKind::Balloon);
-  ensure_text_ink_artwork(balloon.el());
-  EXPECT_EQ(balloon.el().artwork, ComicArtwork::make_default());
-  Section panel(ElementKind::Panel);
-  ensure_text_ink_artwork(panel.el());
-  EXPECT_FALSE(panel.el().artwork);
+    set_text_ink(s.el(), "#D62828", s.session);
+    ASSERT_TRUE(s.el().artwork);
+    EXPECT_EQ(s.el().artwork->shape, c.made_shape);
+    EXPECT_EQ(s.el().artwork->textHex, "#D62828");
+    EXPECT_EQ(text_ink_shown(s.el()), "#D62828");
+    EXPECT_TRUE(s.requests.changed);
+  }
 }
 
 TEST(StyleTab, GradientShowsTheEndColourRowAtOnce) {

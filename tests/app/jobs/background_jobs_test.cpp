@@ -131,7 +131,8 @@ TEST(Export, AJobThatEndsWithoutAMessageClearsTheFlagAndSaysSo) {
   EXPECT_FALSE(poll_export(f.app));
   EXPECT_FALSE(f.app.exporting);
   ASSERT_TRUE(f.app.last_export);
-  EXPECT_TRUE(std::holds_alternative<std::string>(*f.app.last_export));
+  ASSERT_TRUE(std::holds_alternative<ExportError>(*f.app.last_export));
+  EXPECT_FALSE(std::get<ExportError>(*f.app.last_export).page_failure);  // no page is known to have failed
   EXPECT_EQ(f.app.status->first.rfind("Export failed: ", 0), 0u);
 }
 
@@ -149,7 +150,7 @@ TEST(Export, CurrentPageOnlyExportsOnePageAndReportsTheOutcome) {
   EXPECT_FALSE(poll_export(f.app));
   EXPECT_FALSE(f.app.exporting);
   ASSERT_TRUE(f.app.last_export);
-  ASSERT_TRUE(std::holds_alternative<ExportOutcome>(*f.app.last_export)) << std::get<std::string>(*f.app.last_export);
+  ASSERT_TRUE(std::holds_alternative<ExportOutcome>(*f.app.last_export)) << std::get<ExportError>(*f.app.last_export).message;
   EXPECT_EQ(std::get<ExportOutcome>(*f.app.last_export).pages, 1u);
   EXPECT_EQ(f.app.status->first, "Exported 1 (72 DPI)");
 }
@@ -166,7 +167,8 @@ TEST(Export, AJobWithoutFontsSendsItsErrorInsteadOfThrowing) {
   run_export_job(std::move(job));
   std::optional<ExportResult> got;
   ASSERT_EQ(rx.try_receive(got), JobChannel<ExportResult>::Poll::Message);
-  EXPECT_TRUE(std::holds_alternative<std::string>(*got));
+  ASSERT_TRUE(std::holds_alternative<ExportError>(*got));
+  EXPECT_EQ(std::get<ExportError>(*got).message, "the fonts could not be loaded");
 }
 
 }  // namespace

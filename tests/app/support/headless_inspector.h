@@ -10,6 +10,7 @@
 
 #include "app/state/editor_app.h"
 #include "app/ui/e2e_probe.h"
+#include "app/ui/interface_fonts.h"
 #include "app/ui/panels/panels.h"
 #include "support/test_support.h"
 
@@ -25,19 +26,23 @@ struct Rect {
 class HeadlessInspector {
  public:
   static constexpr int kEnterKey = 13;
-  HeadlessInspector() : context_(ImGui::CreateContext()) {
+  // With the interface's own fonts (the sizes the kit picks), else ImGui's one default font.
+  explicit HeadlessInspector(bool with_interface_fonts = false)
+      : context_(ImGui::CreateContext()), interface_fonts_(with_interface_fonts) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.DisplaySize = ImVec2(1440, 900);
     io.DeltaTime = 1.0f / 60.0f;
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
-    io.Fonts->AddFontDefault();
+    if (with_interface_fonts) install_interface_fonts(io, 1.0f);
+    else io.Fonts->AddFontDefault();
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
     e2e_probe_enable(test::scratch_dir("inspector-probe") / "probe.txt");
   }
   ~HeadlessInspector() {
     e2e_probe_enable({});
+    if (interface_fonts_) forget_interface_fonts();
     ImGui::DestroyContext(context_);
   }
 
@@ -90,6 +95,7 @@ class HeadlessInspector {
 
  private:
   ImGuiContext* context_;
+  bool interface_fonts_ = false;
 };
 
 }  // namespace vantrel::ui

@@ -3,6 +3,8 @@
 // whose "Duplicate (Ctrl+D)" item duplicates the element.
 #include <gtest/gtest.h>
 
+#include <imgui_internal.h>
+
 #include <sstream>
 
 #include "app/support/app_fixture.h"
@@ -82,6 +84,26 @@ TEST(CanvasGestureFrames, ARightClickOpensTheMenuAndDuplicateRunsOnTheElement) {
   ASSERT_EQ(g.page().elements.size(), 2u);
   EXPECT_EQ(g.page().elements[1].frame.origin, (CanvasPoint{120, 120}));
   EXPECT_EQ(g.f.app.undo_stack.size(), 1u);
+}
+
+TEST(CanvasGestureFrames, EscapeClosesTheContextMenu) {
+  GestureFrames g;
+  constexpr int kEscapeKey = 256;
+  ImGuiIO& io = ImGui::GetIO();
+  io.KeyMap[ImGuiKey_Escape] = kEscapeKey;
+  ImVec2 at = g.screen(200, 150);
+  g.frame(at, false);
+  g.frame(at, false, true);
+  g.frame(at, false, false);
+  g.frame(at, false);
+  ASSERT_EQ(GImGui->OpenPopupStack.Size, 1);
+  g.f.app.select_element(std::nullopt);  // what the shell's Escape does before the canvas runs
+  io.KeysDown[kEscapeKey] = true;
+  g.frame(at, false);
+  io.KeysDown[kEscapeKey] = false;
+  g.frame(at, false);
+  EXPECT_EQ(GImGui->OpenPopupStack.Size, 0);
+  EXPECT_TRUE(g.page().elements.size() == 1 && g.f.app.undo_stack.empty());
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 namespace vantrel::ui {
 namespace {
 
-constexpr int kEscapeKey = 256, kEnterKey = 257;
+constexpr int kEscapeKey = 256, kEnterKey = 257, kZKey = 90;
 
 struct HeadlessEditor {
   ImGuiContext* context = ImGui::CreateContext();
@@ -27,6 +27,7 @@ struct HeadlessEditor {
     io.DeltaTime = 1.0f / 60.0f;
     io.KeyMap[ImGuiKey_Escape] = kEscapeKey;
     io.KeyMap[ImGuiKey_Enter] = kEnterKey;
+    io.KeyMap[ImGuiKey_Z] = kZKey;
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
@@ -38,7 +39,7 @@ struct HeadlessEditor {
     inline_text_editor(g.f.app, g.view);
     ImGui::Render();
     ImGuiIO& io = ImGui::GetIO();
-    io.KeysDown[kEscapeKey] = io.KeysDown[kEnterKey] = false;
+    io.KeysDown[kEscapeKey] = io.KeysDown[kEnterKey] = io.KeysDown[kZKey] = false;
     io.KeyCtrl = false;
   }
   void type(char c) {
@@ -115,6 +116,28 @@ TEST(InlineEditorFrames, AClickBackIntoTheFieldPutsTheCursorWhereItClicked) {
   ed.frame();
   ed.type('x');
   EXPECT_EQ(ed.text(), "Hxi");
+}
+
+TEST(InlineEditorFrames, CtrlZInANewEditingHasNoEarlierEditsToApply) {
+  HeadlessEditor ed;
+  EditorApp& app = ed.g.f.app;
+  ComicElement& other = ed.g.add(test::element_at(ElementKind::Caption, 300, 100, 200, 60));
+  other.text = "Meanwhile, far away";
+  const ElementId other_id = other.id;
+  begin_inline_edit(app, ed.g.el(0).id);
+  ed.frame();
+  ed.frame();
+  ed.type('x');
+  ed.type('y');
+  ed.type('z');
+  EXPECT_EQ(ed.text(), "Hixyz");
+  ed.key(kEscapeKey);
+  begin_inline_edit(app, other_id);
+  ed.frame();
+  ed.frame();
+  ed.key(kZKey, true);  // the field's own undo: nothing typed in this editing yet
+  EXPECT_EQ(ed.g.el(1).text, "Meanwhile, far away");
+  EXPECT_EQ(ed.text(), "Hixyz");
 }
 
 TEST(InlineEditorFrames, TheEditingEndsQuietlyWhenItsElementGoes) {

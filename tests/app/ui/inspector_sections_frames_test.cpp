@@ -1,6 +1,9 @@
 // The third tab and multi-selection sections drawn in a headless ImGui context:
 // what only live widgets show (ids of same-text candidates, one undo step per
 // slider drag, buttons that call the selection commands).
+#include <algorithm>
+#include <cfloat>
+
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -121,6 +124,37 @@ TEST(InspectorSectionsLive, MultiSelectionButtons) {
   f.settle();
   EXPECT_TRUE(f.ui.has("inspector_colour_paper_swatch0"));
   EXPECT_FALSE(f.ui.has("inspector_align_0"));
+}
+
+// "Delete Selected" is lettered at the default text size, strong, not at a
+// column chip's 11.5 points.
+TEST(InspectorSectionsLive, DeleteSelectedIsLetteredAtTheDefaultSize) {
+  test::AppFixture fixture;
+  EditorApp& app = fixture.app;
+  HeadlessInspector ui(true);
+  app.select_element(std::nullopt);
+  app.toggle_multi_select(app.project.pages[0].elements[0].id);
+  app.toggle_multi_select(app.project.pages[0].elements[1].id);
+  for (int i = 0; i < 3; ++i) ui.frame(app, ImVec2(0, 0), false);
+  const Rect button = ui.rect("inspector_batch_delete");
+  // The white label's extent inside the button.
+  float lo = 1e9f, hi = -1e9f;
+  const ImDrawData* data = ImGui::GetDrawData();
+  for (int l = 0; l < data->CmdListsCount; ++l)
+    for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer)
+      if (v.col == IM_COL32_WHITE && v.pos.x >= button.x0 && v.pos.x <= button.x1 && v.pos.y >= button.y0 &&
+          v.pos.y <= button.y1) {
+        lo = std::min(lo, v.pos.x);
+        hi = std::max(hi, v.pos.x);
+      }
+  ASSERT_LT(lo, hi);
+  const InterfaceFonts& fonts = interface_fonts();
+  ASSERT_TRUE(fonts.bold && fonts.bold_small);
+  const char* label = "Delete Selected";
+  const float wanted = fonts.bold->CalcTextSizeA(fonts.bold->FontSize, FLT_MAX, 0.0f, label).x;
+  const float chip = fonts.bold_small->CalcTextSizeA(fonts.bold_small->FontSize, FLT_MAX, 0.0f, label).x;
+  ASSERT_GT(wanted - chip, 6.0f);
+  EXPECT_NEAR(hi - lo, wanted, 3.0f);
 }
 
 // A press that ends while the multi-selection shows (Ctrl+A during a slider drag)

@@ -154,6 +154,10 @@ TEST(InterfaceGlyphs, TheBarsAndWindowsChineseTextsAreCovered) {
   }
   f.app.last_export = ExportOutcome{{"a.png"}, 1, 300};
   texts.push_back(export_view(f.app, true).result->outcome_line);
+  for (std::size_t failed : {1u, 3u}) {
+    f.app.last_export = ExportError("x", ExportPageFailure{failed, 4, {}});
+    for (bool chinese : {false, true}) texts.push_back(*export_view(f.app, chinese).result->failed_page_line);
+  }
   const WhatsNewView notes = whats_new_view(true);
   texts.push_back(notes.intro);
   texts.push_back(notes.release_notes_label);

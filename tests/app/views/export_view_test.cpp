@@ -288,6 +288,9 @@ TEST(ExportStart, AFailureKeepsThePagesWrittenAndShowsTheMessage) {
   ASSERT_TRUE(v.result && v.result->error);
   // The export's own text, as it came back.
   EXPECT_EQ(v.result->error->rfind("Failed to save PNG: ", 0), 0u) << *v.result->error;
+  // Under it, which page failed and what was kept.
+  EXPECT_EQ(v.result->failed_page_line, "Page 2 of 2 failed; page 1 was kept.");
+  EXPECT_EQ(export_view(f.app, true).result->failed_page_line, "第 2 页（共 2 页）导出失败，前 1 页已保留。");
   EXPECT_FALSE(v.result->first_file);
   ASSERT_TRUE(f.app.status);
   EXPECT_EQ(f.app.status->first, "Export failed: " + *v.result->error);
@@ -312,6 +315,7 @@ TEST(ExportStart, AJobThatEndsWithoutItsMessageCountsAsFailed) {
     const ExportView v = export_view(f.app, false);
     EXPECT_TRUE(v.start_enabled);
     ASSERT_TRUE(v.result && v.result->error);
+    EXPECT_FALSE(v.result->failed_page_line);
     ASSERT_TRUE(f.app.status);
     EXPECT_EQ(f.app.status->first.rfind("Export failed: ", 0), 0u) << f.app.status->first;
   }
@@ -328,6 +332,35 @@ TEST(ExportStart, ClosingTheWindowLetsTheExportFinish) {
   const ExportView v = export_view(f.app, false);
   ASSERT_TRUE(v.result);
   EXPECT_EQ(v.result->outcome_line, "Exported pages: 2 (300 DPI)");
+}
+
+TEST(ExportResultView, TheFailedPageLineInBothLanguages) {
+  struct Case {
+    std::optional<ExportPageFailure> failure;
+    std::optional<std::string> en, zh;
+  };
+  const Case cases[] = {
+      {ExportPageFailure{1, 4, {}}, "Page 1 of 4 failed; no page was written.",
+       "第 1 页（共 4 页）导出失败，未写入任何页面。"},
+      {ExportPageFailure{2, 4, {"a-page-1.png"}}, "Page 2 of 4 failed; page 1 was kept.",
+       "第 2 页（共 4 页）导出失败，前 1 页已保留。"},
+      {ExportPageFailure{3, 4, {"a-page-1.png", "a-page-2.png"}}, "Page 3 of 4 failed; pages 1–2 were kept.",
+       "第 3 页（共 4 页）导出失败，前 2 页已保留。"},
+      {ExportPageFailure{12, 12, {}}, "Page 12 of 12 failed; pages 1–11 were kept.",
+       "第 12 页（共 12 页）导出失败，前 11 页已保留。"},
+      {std::nullopt, std::nullopt, std::nullopt},  // one file, a PDF or a CBZ: the error alone
+      {ExportPageFailure{1, 1, {}}, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    test::AppFixture f;
+    f.app.last_export = ExportError("Failed to save PNG: File too large", c.failure);
+    for (bool chinese : {false, true}) {
+      const ExportView v = export_view(f.app, chinese);
+      ASSERT_TRUE(v.result && v.result->error);
+      EXPECT_EQ(*v.result->error, "Failed to save PNG: File too large");  // the core's text, unchanged
+      EXPECT_EQ(v.result->failed_page_line, chinese ? c.zh : c.en);
+    }
+  }
 }
 
 TEST(ExportResultView, AnOutcomeWithoutFilesShowsNeitherPathNorButtons) {

@@ -262,12 +262,18 @@ TEST(ExportProject, AWriteFailureOnAMiddlePageKeepsTheEarlierPagesAndThatPagesOl
 
   for (int n = 1; n <= 4; ++n) test::write_file(dir / ("comic-page-" + std::to_string(n) + ".png"), "previous");
   Result<ExportOutcome> outcome = make_error("not run");
+  std::optional<ExportPageFailure> failure = ExportPageFailure{9, 9, {}};  // cleared by the call
   {
     FileSizeLimit limit(small + (large - small) / 2);
-    outcome = export_project(project, {dir / "comic.png", 72, ExportFormat::Png}, test_fonts(), false, 4);
+    outcome = export_project(project, {dir / "comic.png", 72, ExportFormat::Png}, test_fonts(), false, 4, &failure);
   }
   ASSERT_FALSE(outcome.ok());
   EXPECT_EQ(outcome.error(), "Failed to save PNG: File too large");
+  // Beside the error: the page that failed and the files kept before it.
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->failed_page, 3u);
+  EXPECT_EQ(failure->page_count, 4u);
+  EXPECT_EQ(failure->kept_files, (std::vector<fs::path>{dir / "comic-page-1.png", dir / "comic-page-2.png"}));
   EXPECT_EQ(test::read_file(dir / "comic-page-1.png"), test::read_file(probe / "comic-page-1.png"));
   EXPECT_EQ(test::read_file(dir / "comic-page-2.png"), test::read_file(probe / "comic-page-2.png"));
   EXPECT_EQ(test::read_file(dir / "comic-page-3.png"), "previous");
@@ -309,6 +315,41 @@ TEST(ExportProject, FileErrorsNameTheirCause) {
   bad.pages[1].height = 1e6;
   EXPECT_EQ(run(bad, dir / "bad.pdf", ExportFormat::Pdf).error(), "Pixmap alloc failed");
   EXPECT_FALSE(fs::exists(dir / "bad.pdf"));
+}
+
+// Only numbered page files report where they stopped; one file (a single page, a PDF, a CBZ) and a
+// success report nothing.
+TEST(ExportProject, TheFailedPageIsReportedForNumberedPageFilesOnly) {
+  const fs::path dir = test::scratch_dir("export_page_failure");
+  fs::create_directories(dir / "first-page-1.jpg");
+  fs::create_directories(dir / "third-page-3.png");
+  fs::create_directories(dir / "one.png");
+  ComicProject unrenderable = project_of(3);
+  unrenderable.pages[1].height = 1e6;
+  struct Case {
+    ComicProject project;
+    const char* file;
+    ExportFormat format;
+    std::optional<ExportPageFailure> expected;
+  };
+  const Case cases[] = {
+      {project_of(3), "first.jpg", ExportFormat::Jpeg, ExportPageFailure{1, 3, {}}},
+      {project_of(3), "third.png", ExportFormat::Png,
+       ExportPageFailure{3, 3, {dir / "third-page-1.png", dir / "third-page-2.png"}}},
+      {unrenderable, "drawn.png", ExportFormat::Png, ExportPageFailure{2, 3, {dir / "drawn-page-1.png"}}},
+      {project_of(1), "one.png", ExportFormat::Png, std::nullopt},
+      {unrenderable, "book.pdf", ExportFormat::Pdf, std::nullopt},
+      {unrenderable, "book.cbz", ExportFormat::Cbz, std::nullopt},
+      {project_of(2), "fine.png", ExportFormat::Png, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::optional<ExportPageFailure> failure = ExportPageFailure{9, 9, {}};
+    auto outcome = export_project(c.project, {dir / c.file, 72, c.format}, test_fonts(), false, 2, &failure);
+    EXPECT_EQ(outcome.ok(), std::string(c.file) == "fine.png") << c.file;
+    EXPECT_EQ(failure, c.expected) << c.file;
+    if (!failure) continue;
+    for (const fs::path& kept : failure->kept_files) EXPECT_TRUE(fs::is_regular_file(kept)) << kept;
+  }
 }
 
 TEST(ExportProject, CbzFailureLeavesTheTargetUntouched) {

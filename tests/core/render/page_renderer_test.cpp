@@ -193,6 +193,67 @@ TEST(RenderThumbnail, WholeDpiOfAtLeastTwelve) {
   EXPECT_FALSE(render_thumbnail(page, 1u << 31, test_fonts()).has_value());
 }
 
+TEST(RenderThumbnail, PixelSizeBoundedForAbsurdPages) {
+  struct Case {
+    double w, h;
+    std::optional<PagePixelSize> expected;
+    std::uint32_t box = 128;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      // Ordinary pages keep the whole-dpi size, the 12-dpi floor included.
+      {612, 792, PagePixelSize{102, 132}},
+      {792, 612, PagePixelSize{132, 102}},
+      {1, 1, PagePixelSize{128, 128}},
+      {2000, 3000, PagePixelSize{333, 500}},
+      // A large box asked for keeps its whole dpi (364 here), past the bound or not.
+      {612, 792, PagePixelSize{3094, 4004}, 4000},
+      // The largest page the floor still serves.
+      {12288, 12288, PagePixelSize{2048, 2048}},
+      // Past it the page is fitted to the box.
+      {12300, 100, PagePixelSize{128, 24}},
+      {100000, 100000, PagePixelSize{128, 128}},
+      {100000, 50000, PagePixelSize{128, 64}},
+      {1e9, 1e9, PagePixelSize{128, 128}},
+      {100000, nan, PagePixelSize{128, 24}},
+      {inf, 792, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    ComicPage page;
+    page.width = c.w;
+    page.height = c.h;
+    auto thumbnail = render_thumbnail(page, c.box, test_fonts());
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+    ASSERT_EQ(thumbnail.has_value(), c.expected.has_value());
+    if (!thumbnail) continue;
+    EXPECT_EQ((PagePixelSize{thumbnail->width, thumbnail->height}), *c.expected);
+    EXPECT_EQ(thumbnail->pixels.size(), std::size_t{thumbnail->width} * thumbnail->height * 4);
+  }
+}
+
+TEST(RenderThumbnail, HugePageDrawnSmallWithItsContent) {
+  ComicPage page;
+  page.width = 100000;
+  page.height = 100000;
+  page.backgroundHex = "#000000";
+  // A panel over the right half of the page must show in the right half of the thumbnail.
+  ComicElement panel = test::plain_element(ElementKind::Panel, {{50000, 0}, {50000, 100000}});
+  panel.fillHex = "#FF0000";
+  panel.strokeWidth = 0;
+  page.elements.push_back(panel);
+  auto thumbnail = render_thumbnail(page, 128, test_fonts());
+  ASSERT_TRUE(thumbnail.has_value());
+  // The raster made is the small one: nothing near the 16,667 pixels of the 12-dpi floor.
+  EXPECT_EQ(thumbnail->width, 128u);
+  EXPECT_EQ(thumbnail->height, 128u);
+  EXPECT_EQ(thumbnail->pixels.size(), 128u * 128u * 4u);
+  const std::uint8_t* left = thumbnail->row(64) + 20 * 4;
+  const std::uint8_t* right = thumbnail->row(64) + 100 * 4;
+  EXPECT_EQ((Rgba8{left[0], left[1], left[2], left[3]}), (Rgba8{0, 0, 0, 255}));
+  EXPECT_EQ((Rgba8{right[0], right[1], right[2], right[3]}), (Rgba8{255, 0, 0, 255}));
+}
+
 TEST(RenderBackgroundOnly, PaperWithoutElements) {
   ComicPage page = build_sample_page();
   auto bitmap = render_background_only(page, 72);
