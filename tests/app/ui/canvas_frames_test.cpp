@@ -222,6 +222,7 @@ TEST(CanvasFrames, ZoomedTextTakesTheNearestFaceAtOrAboveItsSize) {
   EXPECT_FLOAT_EQ(atlas_width(18.0f), glyph_width(fonts.large));
   EXPECT_FLOAT_EQ(atlas_width(11.5f), glyph_width(fonts.small));
   EXPECT_FLOAT_EQ(atlas_width(14.0f), glyph_width(fonts.body));
+  forget_interface_fonts();  // they point into this context's atlas, which goes now
   ImGui::DestroyContext(context);
 }
 
