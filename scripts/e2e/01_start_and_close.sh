@@ -17,9 +17,7 @@ e2e_wait_value page_count 1
 e2e_wait_value dirty 0
 
 e2e_step "close the window"
-e2e_close_window
-e2e_wait_exit 15
-[ "$E2E_STATUS" -eq 0 ] || e2e_fail "exit status $E2E_STATUS"
+e2e_close_and_expect_exit
 
 e2e_step "check the files"
 [ "$(sha256sum "$FILE")" = "$before" ] || e2e_fail "the file changed"

@@ -45,9 +45,7 @@ e2e_wait_value dirty 0
 
 e2e_step "close the window"
 xdotool windowfocus --sync "$E2E_WIN" 2>/dev/null || true
-e2e_close_window
-e2e_wait_exit 15
-[ "$E2E_STATUS" -eq 0 ] || e2e_fail "exit status $E2E_STATUS"
+e2e_close_and_expect_exit
 
 e2e_step "check the saved file through the core"
 e2e_dump "$SOURCE" >"$E2E_WORK/source.json"

@@ -52,7 +52,5 @@ left=$(e2e_leftovers "$E2E_WORK/out" "page two.png")
 [ -z "$left" ] || e2e_fail "left beside the export: $left"
 
 e2e_step "close the window"
-e2e_close_window
-e2e_wait_exit 15
-[ "$E2E_STATUS" -eq 0 ] || e2e_fail "exit status $E2E_STATUS"
+e2e_close_and_expect_exit
 echo "[$E2E_NAME] ok"

@@ -74,7 +74,5 @@ awk -v a="$px0" -v b="$px1" -v c="$py0" -v d="$py1" 'BEGIN { exit !(b - a > 59 &
 e2e_wait_value dirty 0 2
 
 e2e_step "close the window"
-e2e_close_window
-e2e_wait_exit 15
-[ "$E2E_STATUS" -eq 0 ] || e2e_fail "exit status $E2E_STATUS"
+e2e_close_and_expect_exit
 echo "[$E2E_NAME] ok"

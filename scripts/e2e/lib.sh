@@ -15,6 +15,7 @@
 #   e2e_close_window              asks the main window to close (WM_DELETE_WINDOW), as a user does
 #   e2e_screenshot OUT.png        the main window's pixels (to look at a step; slow, a few seconds)
 #   e2e_wait_exit [SECS]          waits for the program to end by itself; E2E_STATUS holds its status
+#   e2e_close_and_expect_exit     both of the above, failing unless the status is 0
 #   e2e_sample FILE [PAGES] [TITLE]  writes a small project
 #   e2e_dump FILE                 prints FILE's document JSON, read through the core
 #   e2e_fail TEXT                 fails the scenario at the current step
@@ -256,6 +257,13 @@ e2e_wait_exit() {
   E2E_STATUS=$?
   set -e
   E2E_PID=""
+}
+
+# Closes the window as a user does and expects the program to end by itself with status 0.
+e2e_close_and_expect_exit() {
+  e2e_close_window
+  e2e_wait_exit "${1:-15}"
+  [ "$E2E_STATUS" -eq 0 ] || e2e_fail "exit status $E2E_STATUS"
 }
 
 e2e_sample() { "$E2E_TOOL" sample "$@" || e2e_fail "could not write the sample project $1"; }
