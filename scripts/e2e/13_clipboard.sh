@@ -66,9 +66,7 @@ e2e_key ctrl+y
 e2e_wait_value undo_depth 2
 e2e_wait_value redo_depth 0
 
-e2e_step "save in place with Ctrl+S"
-e2e_key ctrl+s
-e2e_wait_value dirty 0 20
+e2e_save_in_place
 
 e2e_step "close the window"
 e2e_close_and_expect_exit

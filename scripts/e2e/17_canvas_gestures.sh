@@ -71,9 +71,7 @@ e2e_key ctrl+z
 e2e_wait_value element_count 2
 e2e_wait_value undo_depth 3
 
-e2e_step "save in place with Ctrl+S"
-e2e_key ctrl+s
-e2e_wait_value dirty 0 20
+e2e_save_in_place
 
 e2e_step "close the window"
 e2e_close_and_expect_exit

@@ -33,9 +33,7 @@ e2e_click pages.up.3
 e2e_wait_value current_page 1
 e2e_wait_value undo_depth 2
 
-e2e_step "save with Ctrl+S"
-e2e_key ctrl+s
-e2e_wait_value dirty 0
+e2e_save_in_place
 e2e_wait_value pages.thumbnails_outdated 0
 
 e2e_step "close the window"

@@ -47,9 +47,7 @@ e2e_drag "$(((x0 + x1) / 2)),$ymid" "$((x0 - 40)),$ymid"
 e2e_wait_value inspector_slider_opacity_value 0.1
 e2e_wait_value undo_depth $((before_drag + 1))
 
-e2e_step "save with Ctrl+S"
-e2e_key ctrl+s
-e2e_wait_value dirty 0
+e2e_save_in_place
 
 e2e_step "close the window"
 e2e_close_and_expect_exit

@@ -74,9 +74,7 @@ depth=$(e2e_value undo_depth)
 e2e_click inspector_colour_paper_swatch3
 e2e_wait_value undo_depth $((${depth%.*} + 1))
 
-e2e_step "save with Ctrl+S"
-e2e_key ctrl+s
-e2e_wait_value dirty 0
+e2e_save_in_place
 
 e2e_step "close the window"
 e2e_close_and_expect_exit

@@ -16,6 +16,7 @@
 #   e2e_screenshot OUT.png        the main window's pixels (to look at a step; slow, a few seconds)
 #   e2e_wait_exit [SECS]          waits for the program to end by itself; E2E_STATUS holds its status
 #   e2e_close_and_expect_exit     both of the above, failing unless the status is 0
+#   e2e_save_in_place [SECS]      Ctrl+S, then waits until the project counts as saved
 #   e2e_sample FILE [PAGES] [TITLE]  writes a small project
 #   e2e_dump FILE                 prints FILE's document JSON, read through the core
 #   e2e_fail TEXT                 fails the scenario at the current step
@@ -257,6 +258,13 @@ e2e_wait_exit() {
   E2E_STATUS=$?
   set -e
   E2E_PID=""
+}
+
+# Saves the open project in place with Ctrl+S and waits until it counts as saved.
+e2e_save_in_place() {
+  e2e_step "save in place with Ctrl+S"
+  e2e_key ctrl+s
+  e2e_wait_value dirty 0 "${1:-20}"
 }
 
 # Closes the window as a user does and expects the program to end by itself with status 0.
