@@ -1,10 +1,12 @@
 #include "export/export_project.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <zlib.h>
@@ -46,11 +48,13 @@ struct ExportRun {
   unsigned workers = 1;
   std::optional<ExportPageFailure>* page_failure = nullptr;  // told where a numbered-page export stopped
   PhotoCache photos{kExportPhotoBudget, false};  // a render-only cache: premultiplied forms alone
+  std::atomic<std::size_t> pages_begun{0};
   std::mutex spare_mutex{};
   std::vector<Pixmap> spare_rasters{};  // rasters of finished pages, drawn into again by the next ones
 
   // The page drawn into a spare raster of its size when there is one.
   Result<Pixmap> render(const ComicPage& page, bool keep_transparency) {
+    ++pages_begun;
     std::optional<Pixmap> reuse;
     {
       std::lock_guard lock(spare_mutex);
@@ -61,8 +65,13 @@ struct ExportRun {
     }
     return render_page(page, dpi, fonts, keep_transparency, &photos, reuse);
   }
-  // A raster whose page is encoded; at most one per worker is kept.
+  // A raster whose page is encoded; at most one per worker is kept. Once every page is begun none
+  // is needed again: it is freed here, on the worker, rather than all of them at the end in turn.
   void give_back(Pixmap&& raster) {
+    if (pages_begun.load() >= project.pages.size()) {
+      Pixmap dropped = std::move(raster);
+      return;
+    }
     std::lock_guard lock(spare_mutex);
     if (spare_rasters.size() < workers) spare_rasters.push_back(std::move(raster));
   }
@@ -93,6 +102,7 @@ class PageRaster {
 struct PageWork {
   std::string error;
   std::string late_error;
+  std::optional<ReplacingFile> file;               // PNG, JPEG: the page's file, written, not yet renamed
   std::vector<std::uint8_t> bytes;                 // PNG, JPEG, CBZ: the encoded file
   std::vector<std::vector<std::uint8_t>> picture;  // PDF: the deflated RGB rows
   std::uint32_t width = 0, height = 0;             // PDF: the picture's pixel size
@@ -158,16 +168,26 @@ std::filesystem::path page_path(const ExportRun& run, std::size_t n) {
   return page_file_name(run.settings.output_path, n, export_format_extension(format));
 }
 
-// Writes one finished page file through a temporary file and a rename. `create_prefix` names a
-// failure to create the file, `write_prefix` one while writing it or of the page's late error.
-Status write_page_file(const std::filesystem::path& path, PageWork& work, std::string_view create_prefix,
-                       std::string_view write_prefix) {
+// Writes one page file under its temporary name on the worker (the slow part: the bytes and the
+// flush to disk), leaving the rename for the export's thread, in page order. `create_prefix` names a
+// failure to create the file, `write_prefix` one while writing it or of the page's late error. A page
+// that is never renamed (a failure on an earlier page) takes its temporary file with it.
+void write_page_file(const std::filesystem::path& path, PageWork& work, std::string_view create_prefix,
+                     std::string_view write_prefix) {
+  if (!work.error.empty()) return;
   auto file = ReplacingFile::create(path);
-  if (!file) return make_error(std::string(create_prefix) + file.error());
-  if (!work.late_error.empty()) return make_error(std::string(write_prefix) + work.late_error);
-  if (auto st = file->write_all(work.bytes); !st) return make_error(std::string(write_prefix) + st.error());
-  if (auto st = file->commit(); !st) return make_error(std::string(write_prefix) + st.error());
-  return {};
+  if (!file) {
+    work.error = std::string(create_prefix) + file.error();
+  } else if (!work.late_error.empty()) {
+    work.error = std::string(write_prefix) + work.late_error;
+  } else if (auto st = file->write_all(work.bytes); !st) {
+    work.error = std::string(write_prefix) + st.error();
+  } else if (auto flushed = file->finish_writing(); !flushed) {
+    work.error = std::string(write_prefix) + flushed.error();
+  } else {
+    work.file.emplace(std::move(*file));
+  }
+  work.bytes = {};
 }
 
 // A page's JPEG, from the raster in place when it is opaque, else through its RGB copy (whose
@@ -186,16 +206,23 @@ Result<std::vector<std::uint8_t>> encode_page_jpeg(const Pixmap& pixmap, int qua
   return encode_jpeg_rgb(rgb, pixels.width, pixels.height, quality);
 }
 
-// PNG and JPEG: one file per page, made by `make` on the workers.
+// PNG and JPEG: one file per page, made by `make` on the workers and written there under its
+// temporary name; here each is renamed into place in page order.
 template <class Make>
 Result<ExportOutcome> export_page_files(ExportRun& run, Make&& make, std::string_view create_prefix,
                                         std::string_view write_prefix) {
   std::vector<std::filesystem::path> files;
-  Status done = for_each_page(run, make, [&](std::size_t k, PageWork work) -> Status {
+  const ComicPage* first_page = run.project.pages.data();
+  auto make_and_write = [&](const ComicPage& page) {
+    PageWork work = make(page);
+    write_page_file(page_path(run, static_cast<std::size_t>(&page - first_page) + 1), work, create_prefix,
+                    write_prefix);
+    return work;
+  };
+  Status done = for_each_page(run, make_and_write, [&](std::size_t k, PageWork work) -> Status {
     if (!work.error.empty()) return make_error(work.error);
-    const std::filesystem::path path = page_path(run, k + 1);
-    if (auto st = write_page_file(path, work, create_prefix, write_prefix); !st) return st;
-    files.push_back(path);
+    if (auto st = work.file->commit(); !st) return make_error(std::string(write_prefix) + st.error());
+    files.push_back(page_path(run, k + 1));
     return {};
   });
   if (!done) {
@@ -387,6 +414,29 @@ Result<ExportOutcome> export_cbz(ExportRun& run) {
   return outcome_of(run, {target});
 }
 
+// The pages' photos made ready on a thread of their own beside the pages' workers; joined when
+// the export ends, however it ends, before the run it fills goes away.
+class PhotoPreparation {
+ public:
+  explicit PhotoPreparation(ExportRun& run) {
+    if (run.workers <= 1) return;
+    auto prepare = [&run] { prepare_page_photos(run.project.pages, run.dpi, run.photos); };
+    try {
+      thread_ = std::thread(prepare);
+    } catch (const std::system_error&) {
+      prepare();  // no thread to be had: before the pages, as it comes
+    }
+  }
+  PhotoPreparation(const PhotoPreparation&) = delete;
+  PhotoPreparation& operator=(const PhotoPreparation&) = delete;
+  ~PhotoPreparation() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::thread thread_;
+};
+
 }  // namespace
 
 Result<ExportOutcome> export_project(const ComicProject& project, const ExportSettings& settings,
@@ -403,8 +453,10 @@ Result<ExportOutcome> export_project(const ComicProject& project, const ExportSe
     run.page_failure = page_failure;
     run.dpi = settings.dpi < kMinExportDpi ? kMinExportDpi : settings.dpi;
     run.workers = worker_count(project, run.dpi, settings.format, workers);
-    // Pages share photos: decoded side by side first, the workers do not wait on one another.
-    if (run.workers > 1) prepare_page_photos(project.pages, run.dpi, run.photos);
+    // Pages share photos: all of them are decoded side by side from the start, while the workers
+    // paint what comes before each photo (a worker needing a photo another thread is making waits
+    // for it), so no worker decodes the next photo only after the last one is done.
+    PhotoPreparation preparation(run);
     switch (settings.format) {
       case ExportFormat::Png: return export_png(run);
       case ExportFormat::Jpeg: return export_jpeg(run);

@@ -64,7 +64,8 @@ ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
     : file_(std::move(other.file_)),
       temporary_(std::move(other.temporary_)),
       destination_(std::move(other.destination_)),
-      pending_(other.pending_) {
+      pending_(other.pending_),
+      written_(other.written_) {
   other.pending_ = false;
 }
 
@@ -89,11 +90,23 @@ Result<ReplacingFile> ReplacingFile::create(const std::filesystem::path& target)
   return ReplacingFile(std::move(*file), std::move(temporary), std::move(destination));
 }
 
-Status ReplacingFile::commit() {
+Status ReplacingFile::finish_writing() {
   if (!pending_) return make_error(system_error_text(EBADF));
+  if (written_) return {};
   Status st = file_.sync();
   if (st) st = file_.close();
-  if (st && std::rename(temporary_.c_str(), destination_.c_str()) != 0) st = make_error(system_error_text(errno));
+  if (!st) {
+    discard();
+    return st;
+  }
+  written_ = true;
+  return {};
+}
+
+Status ReplacingFile::commit() {
+  Status st = finish_writing();
+  if (!st) return st;
+  if (std::rename(temporary_.c_str(), destination_.c_str()) != 0) st = make_error(system_error_text(errno));
   if (!st) {
     discard();
     return st;

@@ -57,7 +57,11 @@ class ReplacingFile {
 
   OutputFile& file() { return file_; }
   Status write_all(std::span<const std::uint8_t> bytes) { return file_.write_all(bytes); }
-  // Flush, close and rename onto the target. After a failure the temporary file is gone.
+  // Flush and close the temporary file, ahead of commit() (on another thread, say, so that only the
+  // renames are left in order). After a failure the temporary file is gone.
+  Status finish_writing();
+  // Flush and close (unless finish_writing() did), then rename onto the target. After a failure
+  // the temporary file is gone.
   Status commit();
 
  private:
@@ -68,6 +72,7 @@ class ReplacingFile {
   std::filesystem::path temporary_;
   std::filesystem::path destination_;
   bool pending_ = false;  // the temporary file exists and is not yet renamed
+  bool written_ = false;  // flushed and closed by finish_writing()
 };
 
 // Creates or replaces `path` with `bytes`.

@@ -1,5 +1,6 @@
 // PremultipliedPhoto: a photo in the rasterizer's own pixel form, so a page render draws it without
-// converting it again. Premultiplying is the one rule of the pixmap: each channel floor(c x a / 255).
+// converting it again. Premultiplying is the one rule of the pixmap: each channel floor(c x a / 255),
+// rows of a large photo split over threads.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "image/rgba_bitmap.h"
+#include "image/row_parallel.h"
 
 namespace vantrel {
 
@@ -35,8 +37,10 @@ inline std::optional<PremultipliedPhoto> premultiply(const RgbaBitmap& bitmap) {
   photo.width = bitmap.width;
   photo.height = bitmap.height;
   photo.words.resize(static_cast<std::size_t>(bitmap.width) * bitmap.height);
-  for (std::uint32_t y = 0; y < bitmap.height; ++y)
-    premultiply_row(bitmap.row(y), bitmap.width, photo.words.data() + static_cast<std::size_t>(y) * bitmap.width);
+  for_each_row_band(bitmap.height, bitmap.width, [&](std::uint32_t first, std::uint32_t end) {
+    for (std::uint32_t y = first; y < end; ++y)
+      premultiply_row(bitmap.row(y), bitmap.width, photo.words.data() + static_cast<std::size_t>(y) * bitmap.width);
+  });
   return photo;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <turbojpeg.h>
+#include <webp/decode.h>
 #include <webp/encode.h>
 #include <zlib.h>
 
@@ -10,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "assets/embedded_assets.h"
 #include "image/raster_decoders.h"
+#include "model/sample_project.h"
 #include "support/test_support.h"
 
 namespace vantrel {
@@ -332,6 +335,35 @@ TEST(ImageDecode, JpegWithStrayBytesBeforeAMarkerStillDecodes) {
   for (std::size_t len : {sos + (jpeg.size() - sos) / 2, jpeg.size() - 5}) {
     const Bytes cut(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(len));
     EXPECT_FALSE(decode(cut)) << "cut at " << len << " of " << jpeg.size();
+  }
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// WebP is decoded with libwebp's filtering thread: the pixels are those of its plain one-call decode,
+// for the lossy sample photographs and a lossless file with alpha.
+TEST(ImageDecode, WebpOnTwoThreadsGivesThePlainDecodersPixels) {
+  std::vector<Bytes> files;
+  for (std::string_view name : kSamplePhotoAssets) {
+    const auto bytes = embedded_asset(name);
+    files.emplace_back(bytes.begin(), bytes.end());
+  }
+  files.push_back(encode_webp(pattern(37, 23, true)));
+  for (const Bytes& file : files) {
+    int w = 0, h = 0;
+    std::uint8_t* plain = WebPDecodeRGBA(file.data(), file.size(), &w, &h);
+    ASSERT_NE(plain, nullptr);
+    const Bytes expected(plain, plain + static_cast<std::size_t>(w) * h * 4);
+    WebPFree(plain);
+    const auto got = decode_webp(file);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->width, static_cast<std::uint32_t>(w));
+    EXPECT_EQ(got->height, static_cast<std::uint32_t>(h));
+    EXPECT_TRUE(got->pixels == expected) << file.size() << "-byte file";
   }
 }
 
