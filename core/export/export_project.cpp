@@ -63,7 +63,12 @@ struct ExportRun {
         spare_rasters.pop_back();
       }
     }
-    return render_page(page, dpi, fonts, keep_transparency, &photos, reuse);
+    return render_page(page, dpi, fonts, keep_transparency, &photos, reuse, helper_threads());
+  }
+  // The cores the page workers leave free, shared among them, help with large lettering.
+  unsigned helper_threads() const {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return cores > workers ? (cores - workers) / workers : 0;
   }
   // A raster whose page is encoded; at most one per worker is kept. Once every page is begun none
   // is needed again: it is freed here, on the worker, rather than all of them at the end in turn.

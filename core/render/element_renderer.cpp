@@ -440,12 +440,12 @@ void prepare_element_photo(const ComicElement& element, float scale, PhotoCache&
 }
 
 void render_element(Pixmap& target, const ComicElement& element, const Transform& base, float scale,
-                    const FontSet& fonts, PhotoCache* photos) {
+                    const FontSet& fonts, PhotoCache* photos, unsigned helper_threads) {
   const Frame f = frame_of(element);
   const float q = opacity_of(element);
   if (element.kind == ElementKind::Lettering) {
     const FontFace& face = pick_font(fonts, element.fontName.value_or(std::string()), element.text);
-    render_lettering(target, element, face, fonts.cjk_fallbacks, base);
+    render_lettering(target, element, face, fonts.cjk_fallbacks, base, helper_threads);
     return;
   }
   const Transform t = element_transform(element, f, base);

@@ -26,9 +26,10 @@ const char* text_ink_hex_without_artwork(const ComicElement& element);
 
 // Draws `element` onto `target`. `base` maps page points to pixels (a pure scale by `scale`).
 // Photos are decoded through `photos` when given (results are identical to decoding anew),
-// else decoded on every call.
+// else decoded on every call. A lettering may use up to `helper_threads` threads besides the
+// calling one; the pixels are the same with any number.
 void render_element(Pixmap& target, const ComicElement& element, const Transform& base, float scale,
-                    const FontSet& fonts, PhotoCache* photos = nullptr);
+                    const FontSet& fonts, PhotoCache* photos = nullptr, unsigned helper_threads = 0);
 
 // Makes the element's photo ready in `photos` as render_element at `scale` draws it (decoded,
 // adjusted, premultiplied), so that the renders that follow find it; nothing without a photo.

@@ -1,8 +1,10 @@
 #include "render/page_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
+#include <thread>
 
 #include "image/photo_cache.h"
 #include "model/color.h"
@@ -95,7 +97,13 @@ std::vector<std::uint8_t> pixmap_to_rgb(const Pixmap& pixmap) { return premultip
 
 namespace {
 Result<Pixmap> render_page_at_scale(const ComicPage& page, float s, const FontSet& fonts, bool transparent,
-                                    PhotoCache* photos, std::optional<Pixmap>& reuse);
+                                    PhotoCache* photos, std::optional<Pixmap>& reuse, unsigned helper_threads);
+
+// Every core but the calling thread's, or fewer when asked.
+unsigned helpers_at_most(unsigned asked) {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  return std::min(asked, cores - 1);
+}
 }  // namespace
 
 Result<Pixmap> render_page(const ComicPage& page, std::uint32_t dpi, const FontSet& fonts, bool transparent) {
@@ -109,14 +117,15 @@ Result<Pixmap> render_page(const ComicPage& page, std::uint32_t dpi, const FontS
 }
 
 Result<Pixmap> render_page(const ComicPage& page, std::uint32_t dpi, const FontSet& fonts, bool transparent,
-                           PhotoCache* photos, std::optional<Pixmap>& reuse) {
-  return render_page_at_scale(page, static_cast<float>(dpi) / kPointsPerInch, fonts, transparent, photos, reuse);
+                           PhotoCache* photos, std::optional<Pixmap>& reuse, unsigned helper_threads) {
+  return render_page_at_scale(page, static_cast<float>(dpi) / kPointsPerInch, fonts, transparent, photos, reuse,
+                              helpers_at_most(helper_threads));
 }
 
 namespace {
 
 Result<Pixmap> render_page_unchecked(const ComicPage& page, float s, const FontSet& fonts, bool transparent,
-                                     PhotoCache* photos, std::optional<Pixmap>& reuse) {
+                                     PhotoCache* photos, std::optional<Pixmap>& reuse, unsigned helper_threads) {
   const PagePixelSize size = page_pixel_size(page, s);
   Result<Pixmap> pixmap = make_error("Pixmap alloc failed");
   if (reuse && reuse->width() == static_cast<int>(size.width) && reuse->height() == static_cast<int>(size.height)) {
@@ -137,15 +146,15 @@ Result<Pixmap> render_page_unchecked(const ComicPage& page, float s, const FontS
       canvas.set_transform(base);
       for (const BalloonBridge& bridge : it->second) draw_bridge(canvas, bridge);
     }
-    render_element(*pixmap, element, base, s, fonts, photos);
+    render_element(*pixmap, element, base, s, fonts, photos, helper_threads);
   }
   return pixmap;
 }
 
 Result<Pixmap> render_page_at_scale(const ComicPage& page, float s, const FontSet& fonts, bool transparent,
-                                    PhotoCache* photos, std::optional<Pixmap>& reuse) {
+                                    PhotoCache* photos, std::optional<Pixmap>& reuse, unsigned helper_threads) {
   try {
-    return render_page_unchecked(page, s, fonts, transparent, photos, reuse);
+    return render_page_unchecked(page, s, fonts, transparent, photos, reuse, helper_threads);
   } catch (const std::bad_alloc&) {
     // A page too large for the memory at hand, found while drawing rather than at allocation.
     return make_error("Pixmap alloc failed");
@@ -184,7 +193,7 @@ std::optional<RgbaBitmap> render_thumbnail(const ComicPage& page, std::uint32_t 
     if (!std::isfinite(s) || !(s > 0.0f)) return std::nullopt;
   }
   std::optional<Pixmap> none;
-  auto pixmap = render_page_at_scale(page, s, fonts, false, &shared_photo_cache(), none);
+  auto pixmap = render_page_at_scale(page, s, fonts, false, &shared_photo_cache(), none, helpers_at_most(kEveryCore));
   if (!pixmap) return std::nullopt;
   return to_bitmap(*pixmap);
 }
@@ -210,7 +219,7 @@ std::optional<RgbaBitmap> render_element_preview(const ComicElement& element, co
   if (!pixmap) return std::nullopt;
   ComicElement moved = element;
   moved.frame.origin = CanvasPoint{pad, pad};
-  render_element(*pixmap, moved, Transform::scale(z), z, fonts, &shared_photo_cache());
+  render_element(*pixmap, moved, Transform::scale(z), z, fonts, &shared_photo_cache(), helpers_at_most(kEveryCore));
   return to_bitmap(*pixmap);
 }
 

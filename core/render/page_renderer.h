@@ -39,9 +39,11 @@ Result<Pixmap> render_page(const ComicPage& page, std::uint32_t dpi, const FontS
                            PhotoCache* photos);
 // The same drawing into `reuse` when it holds a pixmap of the page's pixel size (cleared first, so
 // the pixels are those of a new one), saving a page-sized allocation per page; `reuse` is always
-// left empty.
+// left empty. Up to `helper_threads` threads besides the calling one may help with large lettering
+// (the other forms use every core); the pixels are the same with any number.
+inline constexpr unsigned kEveryCore = ~0u;
 Result<Pixmap> render_page(const ComicPage& page, std::uint32_t dpi, const FontSet& fonts, bool transparent,
-                           PhotoCache* photos, std::optional<Pixmap>& reuse);
+                           PhotoCache* photos, std::optional<Pixmap>& reuse, unsigned helper_threads = kEveryCore);
 
 // Makes every photo of the pages ready in `photos` for renders at `dpi`, several at once, so that
 // renders on several threads do not wait on one another for shared photos. The renders' results

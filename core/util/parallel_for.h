@@ -10,15 +10,15 @@
 
 namespace vantrel {
 
-// fn(i) for every i in 0..count-1, on up to one thread per core (the calling thread among them),
-// each thread taking the next index not yet taken. Returns when all are done. fn must not throw.
+// fn(i) for every i in 0..count-1 on up to `max_threads` threads (the calling thread among them), each
+// thread taking the next index not yet taken. Returns when all are done. fn must not throw.
 template <class Fn>
-void parallel_for_each_index(std::size_t count, Fn&& fn) {
+void parallel_for_each_index(std::size_t count, std::size_t max_threads, Fn&& fn) {
   std::atomic<std::size_t> next{0};
   auto work = [&] {
     for (std::size_t i = next++; i < count; i = next++) fn(i);
   };
-  const std::size_t threads = std::min<std::size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
+  const std::size_t threads = std::min(count, std::max<std::size_t>(max_threads, 1));
   std::vector<std::thread> pool;
   try {
     for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
@@ -27,6 +27,12 @@ void parallel_for_each_index(std::size_t count, Fn&& fn) {
   }
   work();
   for (auto& thread : pool) thread.join();
+}
+
+// The same on up to one thread per core.
+template <class Fn>
+void parallel_for_each_index(std::size_t count, Fn&& fn) {
+  parallel_for_each_index(count, std::max(1u, std::thread::hardware_concurrency()), fn);
 }
 
 }  // namespace vantrel

@@ -3,6 +3,8 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <new>
+#include <utility>
 
 #include "util/numeric.h"
 
@@ -71,6 +73,96 @@ bool corners_in_range(const Transform& t, double l, double top, double r, double
   return true;
 }
 
+void apply_stroke_params(cairo_t* cr, const Path& path, const StrokeParams& params) {
+  cairo_set_line_width(cr, params.width);
+  cairo_set_miter_limit(cr, std::isfinite(params.miter_limit) && params.miter_limit >= 1.0 ? params.miter_limit : 4.0);
+  switch (params.cap) {
+    case LineCap::Butt: cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT); break;
+    case LineCap::Round: cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND); break;
+    case LineCap::Square: cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE); break;
+  }
+  switch (params.join) {
+    case LineJoin::Miter: cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER); break;
+    case LineJoin::Round: cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND); break;
+    case LineJoin::Bevel: cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL); break;
+  }
+  bool dashed = false;
+  if (!params.dashes.empty() && dash_array_valid(params.dashes) && std::isfinite(params.dash_offset)) {
+    double period = 0.0;
+    for (double d : params.dashes) period += d;
+    if (params.dashes.size() % 2 == 1) period *= 2.0;  // an odd array repeats with on and off swapped
+    const double count = path.control_polygon_length() / period;
+    dashed = std::isfinite(count) && count <= kMaxDashCount;
+  }
+  if (dashed)
+    cairo_set_dash(cr, params.dashes.data(), static_cast<int>(params.dashes.size()), params.dash_offset);
+  else
+    cairo_set_dash(cr, nullptr, 0, 0.0);
+}
+
+// A context that draws coverage into an A8 raster whose first pixel is device pixel (left, top):
+// whole pixels moved, so the device coordinates keep their fractions and the coverage is the one a
+// drawing on the whole target computes. Opaque source, the canvas's own rules.
+cairo_t* coverage_context(cairo_surface_t* mask, int left, int top, const Transform& t) {
+  cairo_surface_set_device_offset(mask, -left, -top);
+  cairo_t* cr = cairo_create(mask);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+  const cairo_matrix_t matrix = to_cairo(t);
+  cairo_set_matrix(cr, &matrix);
+  cairo_set_source_rgba(cr, 0, 0, 0, 1);
+  return cr;
+}
+
+bool transform_usable(const Transform& t) { return t.is_invertible(); }
+
+bool path_in_range(const Path& path, const Transform& t) {
+  const PathBounds& b = path.bounds();
+  return corners_in_range(t, b.left, b.top, b.right, b.bottom);
+}
+
+// The device pixels a fill (or, with `stroke`, a stroke) of the path may touch under t: its
+// bounds widened by the stroke's reach (a miter reaches furthest) and a margin for
+// anti-aliasing, cut to a target of width x height.
+struct DeviceBox {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool empty() const { return right <= left || bottom <= top; }
+};
+DeviceBox device_box(const Path& path, const Transform& t, const StrokeParams* stroke, double margin, int width,
+                     int height) {
+  const PathBounds& b = path.bounds();
+  const PathPoint corners[4] = {t.map(b.left, b.top), t.map(b.right, b.top), t.map(b.right, b.bottom),
+                                t.map(b.left, b.bottom)};
+  double x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+  for (const PathPoint& p : corners) {
+    x0 = nmin(x0, p.x), y0 = nmin(y0, p.y), x1 = nmax(x1, p.x), y1 = nmax(y1, p.y);
+  }
+  double reach = margin;
+  if (stroke) reach += 0.5 * stroke->width * t.max_scale() * nmax(stroke->miter_limit, 1.0) + 1.0;
+  DeviceBox box;
+  box.left = static_cast<int>(nmax(std::floor(x0 - reach), 0.0));
+  box.top = static_cast<int>(nmax(std::floor(y0 - reach), 0.0));
+  box.right = static_cast<int>(nmin(std::ceil(x1 + reach), static_cast<double>(width)));
+  box.bottom = static_cast<int>(nmin(std::ceil(y1 + reach), static_cast<double>(height)));
+  return box;
+}
+
+// cairo's own blend of an opaque colour at partial coverage (its span renderer's lerp, with its
+// rounding), channel by channel of the native pixel word.
+inline std::uint32_t mul_cairo(std::uint32_t x, std::uint32_t a) {
+  const std::uint32_t t = x * a + 0x7f;
+  return ((t >> 8) + t) >> 8;
+}
+inline std::uint32_t lerp_cairo(std::uint32_t src, std::uint32_t coverage, std::uint32_t dst) {
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const std::uint32_t v = mul_cairo((src >> shift) & 0xFF, coverage) + mul_cairo((dst >> shift) & 0xFF, 255 - coverage);
+    out |= (v > 255 ? 255 : v) << shift;
+  }
+  return out;
+}
+
 }  // namespace
 
 Canvas::Canvas(Pixmap& target) : target_(target) {
@@ -116,7 +208,7 @@ void Canvas::apply_clips() {
 
 void Canvas::set_transform(const Transform& t) {
   state_.transform = t;
-  state_.usable = t.is_invertible();
+  state_.usable = transform_usable(t);
   apply_transform();
 }
 
@@ -131,10 +223,7 @@ void Canvas::restore() {
   apply_transform();
 }
 
-bool Canvas::device_bounds_in_range(const Path& path) const {
-  const PathBounds& b = path.bounds();
-  return corners_in_range(state_.transform, b.left, b.top, b.right, b.bottom);
-}
+bool Canvas::device_bounds_in_range(const Path& path) const { return path_in_range(path, state_.transform); }
 
 bool Canvas::apply_path(const Path& path) {
   if (!drawable() || !device_bounds_in_range(path)) return false;
@@ -189,33 +278,6 @@ bool Canvas::stroke_drawable(const Path& path, Rgba8 color, const StrokeParams& 
   return drawable() && device_bounds_in_range(path);
 }
 
-void Canvas::apply_stroke_params(cairo_t* cr, const Path& path, const StrokeParams& params) {
-  cairo_set_line_width(cr, params.width);
-  cairo_set_miter_limit(cr, std::isfinite(params.miter_limit) && params.miter_limit >= 1.0 ? params.miter_limit : 4.0);
-  switch (params.cap) {
-    case LineCap::Butt: cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT); break;
-    case LineCap::Round: cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND); break;
-    case LineCap::Square: cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE); break;
-  }
-  switch (params.join) {
-    case LineJoin::Miter: cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER); break;
-    case LineJoin::Round: cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND); break;
-    case LineJoin::Bevel: cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL); break;
-  }
-  bool dashed = false;
-  if (!params.dashes.empty() && dash_array_valid(params.dashes) && std::isfinite(params.dash_offset)) {
-    double period = 0.0;
-    for (double d : params.dashes) period += d;
-    if (params.dashes.size() % 2 == 1) period *= 2.0;  // an odd array repeats with on and off swapped
-    const double count = path.control_polygon_length() / period;
-    dashed = std::isfinite(count) && count <= kMaxDashCount;
-  }
-  if (dashed)
-    cairo_set_dash(cr, params.dashes.data(), static_cast<int>(params.dashes.size()), params.dash_offset);
-  else
-    cairo_set_dash(cr, nullptr, 0, 0.0);
-}
-
 void Canvas::stroke(const Path& path, Rgba8 color, const StrokeParams& params) {
   if (!stroke_drawable(path, color, params) || !apply_path(path)) return;
   set_source(cr_, color);
@@ -228,37 +290,19 @@ void Canvas::stroke(const Path& path, Rgba8 color, const StrokeParams& params) {
 template <class SetSource>
 void Canvas::paint_runs(const Path& path, std::span<const std::size_t> piece_starts, const StrokeParams* stroke,
                         SetSource source) {
-  // The mask covers the path's device box, widened by the stroke's reach (a miter
-  // reaches furthest) and a pixel of anti-aliasing, cut to the target.
-  const PathBounds& b = path.bounds();
+  // The mask covers the path's device box, widened by the stroke's reach and a pixel of
+  // anti-aliasing, cut to the target.
   const Transform& t = state_.transform;
-  const PathPoint corners[4] = {t.map(b.left, b.top), t.map(b.right, b.top), t.map(b.right, b.bottom),
-                                t.map(b.left, b.bottom)};
-  double x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
-  for (const PathPoint& p : corners) {
-    x0 = nmin(x0, p.x), y0 = nmin(y0, p.y), x1 = nmax(x1, p.x), y1 = nmax(y1, p.y);
-  }
-  double reach = 2.0;
-  if (stroke) reach += 0.5 * stroke->width * t.max_scale() * nmax(stroke->miter_limit, 1.0) + 1.0;
-  const int left = static_cast<int>(nmax(std::floor(x0 - reach), 0.0));
-  const int top = static_cast<int>(nmax(std::floor(y0 - reach), 0.0));
-  const int right = static_cast<int>(nmin(std::ceil(x1 + reach), static_cast<double>(target_.width())));
-  const int bottom = static_cast<int>(nmin(std::ceil(y1 + reach), static_cast<double>(target_.height())));
-  if (right <= left || bottom <= top) return;
+  const DeviceBox box = device_box(path, t, stroke, 2.0, target_.width(), target_.height());
+  if (box.empty()) return;
+  const int left = box.left, top = box.top, right = box.right, bottom = box.bottom;
 
   cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, right - left, bottom - top);
   if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(mask);
     return;
   }
-  cairo_surface_set_device_offset(mask, -left, -top);
-  cairo_t* m = cairo_create(mask);
-  cairo_set_fill_rule(m, CAIRO_FILL_RULE_WINDING);
-  cairo_set_operator(m, CAIRO_OPERATOR_OVER);
-  cairo_set_antialias(m, CAIRO_ANTIALIAS_DEFAULT);
-  const cairo_matrix_t matrix = to_cairo(t);
-  cairo_set_matrix(m, &matrix);
-  cairo_set_source_rgba(m, 0, 0, 0, 1);
+  cairo_t* m = coverage_context(mask, left, top, t);
   if (stroke) apply_stroke_params(m, path, *stroke);
 
   // Runs of whole pieces, each grown until it holds kRunCommands commands.
@@ -373,6 +417,80 @@ void Canvas::fill_coverage(const CoverageMask& mask, int left, int top, Rgba8 co
   cairo_surface_destroy(a8);
   apply_transform();
   recover();
+}
+
+PaintCoverage PaintCoverage::rasterize(const Path& path, const Transform& t, const StrokeParams* stroke, int width,
+                                       int height) {
+  PaintCoverage out;
+  // What Canvas::fill and Canvas::stroke refuse paints nothing here either.
+  if (!transform_usable(t) || !path_in_range(path, t)) return out;
+  if (stroke && (!std::isfinite(stroke->width) || !(stroke->width > 0.0) ||
+                 !(stroke->width * t.max_scale() <= kMaxDeviceCoordinate)))
+    return out;
+  const DeviceBox box = device_box(path, t, stroke, 2.0, width, height);
+  if (box.empty()) return out;
+  out.unavailable_ = true;  // until the raster is drawn
+  const int box_w = box.right - box.left, box_h = box.bottom - box.top;
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, box_w);
+  if (stride <= 0) return out;
+  try {
+    out.alpha_.assign(static_cast<std::size_t>(stride) * static_cast<std::size_t>(box_h), 0);
+  } catch (const std::bad_alloc&) {
+    return out;
+  }
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(out.alpha_.data(), CAIRO_FORMAT_A8, box_w, box_h, stride);
+  cairo_t* cr = coverage_context(surface, box.left, box.top, t);
+  emit_path(cr, path);
+  if (stroke) {
+    apply_stroke_params(cr, path, *stroke);
+    cairo_stroke(cr);
+  } else {
+    cairo_fill(cr);
+  }
+  const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  cairo_surface_destroy(surface);
+  if (!drawn) return out;
+  out.unavailable_ = false;
+  out.stride_ = stride, out.width_ = width, out.height_ = height;
+  out.left_ = box.left, out.top_ = box.top, out.right_ = box.right, out.bottom_ = box.bottom;
+  return out;
+}
+
+bool Canvas::paint_coverage(const PaintCoverage& coverage, Rgba8 color) {
+  if (!state_.clips.empty() || state_.clipped_out || coverage.unavailable()) return false;
+  if (coverage.empty() || color.a == 0) return true;  // the drawing paints nothing
+  if (coverage.width() != target_.width() || coverage.height() != target_.height()) return false;
+  const int box_w = coverage.right() - coverage.left();
+  if (color.a != 255) {
+    // The rasterizer lays a translucent colour through its coverage as a mask does.
+    auto* alpha = const_cast<std::uint8_t*>(coverage.row(coverage.top()));  // only read as a mask
+    cairo_surface_t* mask = cairo_image_surface_create_for_data(alpha, CAIRO_FORMAT_A8, box_w,
+                                                                coverage.bottom() - coverage.top(), coverage.stride());
+    cairo_identity_matrix(cr_);
+    set_source(cr_, color);
+    cairo_mask_surface(cr_, mask, coverage.left(), coverage.top());
+    cairo_surface_destroy(mask);
+    apply_transform();
+    recover();
+    return true;
+  }
+  target_.flush();
+  const std::uint32_t src = Pixmap::pack(color);
+  for (int y = coverage.top(); y < coverage.bottom(); ++y) {
+    const std::uint8_t* c = coverage.row(y);
+    auto* row = reinterpret_cast<std::uint32_t*>(target_.data() + static_cast<std::size_t>(y) * target_.stride()) +
+                coverage.left();
+    for (int x = 0; x < box_w; ++x) {
+      const std::uint32_t a = c[x];
+      if (a == 0) continue;
+      row[x] = a == 255 ? src : lerp_cairo(src, a, row[x]);
+    }
+  }
+  target_.mark_dirty();
+  return true;
 }
 
 }  // namespace vantrel

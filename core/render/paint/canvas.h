@@ -25,6 +25,38 @@ struct CoverageMask {
   std::vector<std::uint8_t> alpha;  // width × height values, 0 = none, 255 = full
 };
 
+// The coverage one fill or stroke paints, rasterized apart from any canvas (so on any thread) into
+// an 8-bit raster over the pixels the drawing may reach, placed at the target's own pixel
+// coordinates (whole pixels apart), so that the coverage is exactly the one the drawing itself
+// computes there.
+class PaintCoverage {
+ public:
+  // The coverage of a fill (`stroke` null) or a stroke of the path under `transform` on a target
+  // of width x height without a clip. Empty when that drawing paints nothing; unavailable when
+  // its raster cannot be had (the caller then draws the path itself).
+  static PaintCoverage rasterize(const Path& path, const Transform& transform, const StrokeParams* stroke,
+                                 int width, int height);
+
+  bool empty() const { return right_ <= left_ || bottom_ <= top_; }
+  bool unavailable() const { return unavailable_; }
+  // The target's size; pixels outside [left, right) x [top, bottom) have no coverage.
+  int width() const { return width_; }
+  int height() const { return height_; }
+  int left() const { return left_; }
+  int top() const { return top_; }
+  int right() const { return right_; }
+  int bottom() const { return bottom_; }
+  // Coverage of the pixels left() .. right() - 1 of target row y (top() <= y < bottom()).
+  const std::uint8_t* row(int y) const { return alpha_.data() + static_cast<std::size_t>(y - top_) * stride_; }
+  int stride() const { return stride_; }
+
+ private:
+  std::vector<std::uint8_t> alpha_;
+  int stride_ = 0, width_ = 0, height_ = 0;
+  int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
+  bool unavailable_ = false;
+};
+
 // Chosen limits that bound the rasterizer's work: paths whose device-space bounds
 // leave ±kMaxDeviceCoordinate pixels are left out (cairo's fixed-point range is
 // about ±8.3 million), and a dash array that would need more than kMaxDashCount
@@ -98,6 +130,13 @@ class Canvas {
   // stretches beyond the chosen range 1e-6 to 1e6.
   void draw_pixmap(const Pixmap& image, const Transform& image_to_user, double opacity = 1.0);
 
+  // Lays a solid colour through a coverage as the fill or stroke it was rasterized from would have
+  // painted it on this canvas: an opaque colour by the rasterizer's own blend, any other through
+  // it as a mask. Only on a canvas without a clip whose target has the coverage's size, and for a
+  // coverage that is not unavailable: otherwise nothing is painted and false is returned, so the
+  // caller draws the path itself.
+  bool paint_coverage(const PaintCoverage& coverage, Rgba8 color);
+
   // Composites a straight colour through a coverage mask placed at device pixel
   // (left, top), ignoring the current transform but honouring the clip.
   void fill_coverage(const CoverageMask& mask, int left, int top, Rgba8 color);
@@ -116,7 +155,6 @@ class Canvas {
   };
   bool apply_path(const Path& path);  // false when the path may not reach cairo
   bool stroke_drawable(const Path& path, Rgba8 color, const StrokeParams& params) const;
-  void apply_stroke_params(_cairo* cr, const Path& path, const StrokeParams& params);
   // The runs' coverage (of fills, or of strokes when `stroke` is given) on a mask
   // over the target, composited through the source set by `set_source`.
   template <class SetSource>

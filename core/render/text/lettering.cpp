@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "model/color.h"
 #include "render/paint/canvas.h"
@@ -268,28 +272,183 @@ std::optional<LetteringPlan> plan_lettering(const ComicElement& e, const FontFac
   return plan;
 }
 
+namespace {
+
+// Our choices: a lettering smaller than this on the device is drawn on one thread (threads would
+// cost more than they save), and the coverages held at once take at most this much memory.
+constexpr double kMinSideBySidePixels = 16384.0;
+constexpr std::size_t kCoverageBudget = 64u << 20;
+
+StrokeParams lettering_stroke(const LetteringPaint& p) {
+  StrokeParams stroke;  // round joins, butt caps, miter limit 4, solid
+  stroke.width = p.stroke_width;
+  return stroke;
+}
+
+Transform paint_transform(const LetteringPlan& plan, const LetteringPaint& p) {
+  return Transform::translate(p.offset.x, p.offset.y).then(plan.transform);
+}
+
+bool is_stroke(const LetteringPaint& p) {
+  return p.kind == LetteringPaint::Kind::ExtrusionEdge || p.kind == LetteringPaint::Kind::Outline;
+}
+
+void draw_paint(Canvas& canvas, const LetteringPlan& plan, const LetteringPaint& p) {
+  canvas.set_transform(paint_transform(plan, p));
+  switch (p.kind) {
+    case LetteringPaint::Kind::Shadow:
+    case LetteringPaint::Kind::ExtrusionFill: canvas.fill_in_runs(plan.shape, plan.glyph_starts, kPaintRunCommands, p.color); break;
+    case LetteringPaint::Kind::ExtrusionEdge:
+    case LetteringPaint::Kind::Outline:
+      canvas.stroke_in_runs(plan.shape, plan.glyph_starts, kPaintRunCommands, p.color, lettering_stroke(p));
+      break;
+    case LetteringPaint::Kind::Face:
+      if (p.gradient) canvas.fill_in_runs(plan.shape, plan.glyph_starts, kPaintRunCommands, *p.gradient);
+      else canvas.fill_in_runs(plan.shape, plan.glyph_starts, kPaintRunCommands, p.color);
+      break;
+  }
+}
+
+// Solid paints of a short shape are laid through coverages made apart; the others (gradients,
+// long texts painted in runs) are drawn in place in their turn.
+bool laid_through_coverage(const LetteringPlan& plan, const LetteringPaint& p) {
+  return !(p.kind == LetteringPaint::Kind::Face && p.gradient) && plan.shape.command_count() <= kPaintRunCommands;
+}
+
+// How many coverages are made at once (1: draw on one thread), from the device size of the shape.
+std::size_t coverages_at_once(const LetteringPlan& plan, const Pixmap& target, unsigned helper_threads) {
+  std::size_t laid = 0;
+  double widest_stroke = 0.0;
+  for (const LetteringPaint& p : plan.paints) {
+    if (!laid_through_coverage(plan, p)) continue;
+    ++laid;
+    if (is_stroke(p)) widest_stroke = nmax(widest_stroke, p.stroke_width);
+  }
+  if (helper_threads == 0 || laid < 3) return 1;
+  const PathBounds& b = plan.shape.bounds();
+  const double scale = plan.transform.max_scale();
+  const double reach = 2.0 * (widest_stroke * 4.0 + 32.0) * scale + 8.0;  // strokes, offsets, margins
+  const double w = nmin((b.width() * scale + reach), static_cast<double>(target.width()));
+  const double h = nmin((b.height() * scale + reach), static_cast<double>(target.height()));
+  if (!(w * h >= kMinSideBySidePixels)) return 1;
+  // Each coverage held takes about a byte per pixel of the shape's box.
+  const double bytes = (w + 4.0) * h;
+  const double fit = static_cast<double>(kCoverageBudget) / nmax(bytes, 1.0);
+  const double at_once = nmin(nmin(fit, static_cast<double>(helper_threads) + 1.0), static_cast<double>(laid));
+  return at_once >= 2.0 ? static_cast<std::size_t>(at_once) : 1;
+}
+
+
+// The coverages of the laid paints, made in order by helper threads at most `window` ahead of the
+// one being laid, and handed to the drawing thread one by one. Helpers stop and are joined when
+// it goes, however the drawing ends.
+class CoveragePipeline {
+ public:
+  CoveragePipeline(const LetteringPlan& plan, std::vector<std::size_t> laid, const Pixmap& target, std::size_t window,
+                   unsigned helpers)
+      : plan_(plan), laid_(std::move(laid)), width_(target.width()), height_(target.height()), window_(window),
+        made_(laid_.size()), ready_(laid_.size(), false) {
+    try {
+      for (unsigned i = 0; i < helpers; ++i) threads_.emplace_back([this] { help(); });
+    } catch (const std::system_error&) {
+      // Fewer helpers; with none, take() makes each coverage itself.
+    }
+  }
+  CoveragePipeline(const CoveragePipeline&) = delete;
+  CoveragePipeline& operator=(const CoveragePipeline&) = delete;
+  ~CoveragePipeline() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    for (auto& t : threads_) t.join();
+  }
+
+  // The coverage of laid paint j (taken in order), waiting for it or making it here.
+  PaintCoverage take(std::size_t j) {
+    std::unique_lock lock(mutex_);
+    if (next_ <= j) {  // no helper has begun it
+      next_ = j + 1;
+      lock.unlock();
+      PaintCoverage c = make(j);
+      lock.lock();
+      taken_ = j + 1;
+      changed_.notify_all();
+      return c;
+    }
+    changed_.wait(lock, [&] { return ready_[j]; });
+    PaintCoverage c = std::move(made_[j]);
+    taken_ = j + 1;
+    changed_.notify_all();
+    return c;
+  }
+
+ private:
+  PaintCoverage make(std::size_t j) const {
+    const LetteringPaint& p = plan_.paints[laid_[j]];
+    const StrokeParams stroke = lettering_stroke(p);
+    return PaintCoverage::rasterize(plan_.shape, paint_transform(plan_, p), is_stroke(p) ? &stroke : nullptr,
+                                    width_, height_);
+  }
+
+  void help() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [&] { return stopping_ || next_ >= laid_.size() || next_ < taken_ + window_; });
+      if (stopping_ || next_ >= laid_.size()) return;
+      const std::size_t j = next_++;
+      lock.unlock();
+      PaintCoverage c = make(j);
+      lock.lock();
+      made_[j] = std::move(c);
+      ready_[j] = true;
+      changed_.notify_all();
+    }
+  }
+
+  const LetteringPlan& plan_;
+  const std::vector<std::size_t> laid_;
+  const int width_, height_;
+  const std::size_t window_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<PaintCoverage> made_;
+  std::vector<bool> ready_;
+  std::size_t next_ = 0;   // the first coverage no thread has begun
+  std::size_t taken_ = 0;  // the coverages handed out so far
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace
+
 void render_lettering(Pixmap& target, const ComicElement& element, const FontFace& face,
-                      std::span<const FontFace> fallbacks, const Transform& page_transform) {
+                      std::span<const FontFace> fallbacks, const Transform& page_transform, unsigned helper_threads) {
   const std::optional<LetteringPlan> plan = plan_lettering(element, face, fallbacks, page_transform);
   if (!plan) return;
   Canvas canvas(target);
-  for (const LetteringPaint& p : plan->paints) {
-    canvas.set_transform(Transform::translate(p.offset.x, p.offset.y).then(plan->transform));
-    switch (p.kind) {
-      case LetteringPaint::Kind::Shadow:
-      case LetteringPaint::Kind::ExtrusionFill: canvas.fill_in_runs(plan->shape, plan->glyph_starts, kPaintRunCommands, p.color); break;
-      case LetteringPaint::Kind::ExtrusionEdge:
-      case LetteringPaint::Kind::Outline: {
-        StrokeParams stroke;  // round joins, butt caps, miter limit 4, solid
-        stroke.width = p.stroke_width;
-        canvas.stroke_in_runs(plan->shape, plan->glyph_starts, kPaintRunCommands, p.color, stroke);
-        break;
-      }
-      case LetteringPaint::Kind::Face:
-        if (p.gradient) canvas.fill_in_runs(plan->shape, plan->glyph_starts, kPaintRunCommands, *p.gradient);
-        else canvas.fill_in_runs(plan->shape, plan->glyph_starts, kPaintRunCommands, p.color);
-        break;
+  const std::size_t at_once = coverages_at_once(*plan, target, helper_threads);
+  if (at_once <= 1) {
+    for (const LetteringPaint& p : plan->paints) draw_paint(canvas, *plan, p);
+    return;
+  }
+  // The laid paints' coverages are made side by side ahead of their turn; each is laid in its
+  // turn, the other paints drawn in theirs, so every pixel sees the paints in the plan's order.
+  std::vector<std::size_t> laid;
+  for (std::size_t k = 0; k < plan->paints.size(); ++k)
+    if (laid_through_coverage(*plan, plan->paints[k])) laid.push_back(k);
+  const auto helpers = static_cast<unsigned>(std::min<std::size_t>({at_once, laid.size(), helper_threads}));
+  CoveragePipeline pipeline(*plan, laid, target, at_once, helpers);
+  std::size_t next_laid = 0;
+  for (std::size_t k = 0; k < plan->paints.size(); ++k) {
+    const LetteringPaint& p = plan->paints[k];
+    if (next_laid < laid.size() && laid[next_laid] == k) {
+      const PaintCoverage coverage = pipeline.take(next_laid++);
+      canvas.set_transform(paint_transform(*plan, p));
+      if (canvas.paint_coverage(coverage, p.color)) continue;
     }
+    draw_paint(canvas, *plan, p);
   }
 }
 

@@ -63,8 +63,11 @@ std::optional<LetteringPlan> plan_lettering(const ComicElement& element, const F
 
 // Draws a lettering element; never fails. `face` is pick_font's choice for the
 // element, `fallbacks` the font set's cjk_fallbacks, `page_transform` maps page
-// points to the pixmap's pixels.
+// points to the pixmap's pixels. With `helper_threads`, the coverages of a large
+// lettering's opaque paints are rasterized side by side on up to that many more
+// threads and laid in their turn: the pixels are exactly those drawn on one thread.
 void render_lettering(Pixmap& target, const ComicElement& element, const FontFace& face,
-                      std::span<const FontFace> fallbacks, const Transform& page_transform);
+                      std::span<const FontFace> fallbacks, const Transform& page_transform,
+                      unsigned helper_threads = 0);
 
 }  // namespace vantrel

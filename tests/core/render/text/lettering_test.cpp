@@ -9,6 +9,7 @@
 
 #include "model/document_json.h"
 #include "model/sample_project.h"
+#include "render/page_renderer.h"
 #include "render/paint/canvas.h"
 #include "render/text/font_set.h"
 #include "render/text/text_block.h"
@@ -387,6 +388,60 @@ TEST(Lettering, PixelsMatchTheReferenceRenders) {
     const ComicElement e = layered_lettering();
     render_lettering(lm, e, pick_font(fonts(), "", e.text), fonts().cjk_fallbacks, Transform::scale(g));
     EXPECT_EQ(pixel_checksum(lm), c.layered) << c.dpi << " DPI, layered";
+  }
+}
+
+// Helper threads make the coverages of the solid paints side by side and lay them in their turn:
+// the pixels are exactly those of one thread, for opaque and translucent paints, gradients, depth,
+// rotation, warp and shear, over opaque paper with photos, a transparent raster and a translucent
+// one. The cases are drawn from a fixed seed.
+TEST(Lettering, HelperThreadsPaintTheSamePixelsAsOneThread) {
+  const ComicPage sample = build_sample_page();
+  std::uint64_t seed = 0x9E3779B97F4A7C15ull;
+  auto next = [&](double lo, double hi) {
+    seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+    return lo + (hi - lo) * static_cast<double>(seed % 100000) / 100000.0;
+  };
+  const char* texts[] = {"KRAKA-BOOM!", "WHOOSH", "ZAP\nPOW", "ROOFTOP EXPRESS", "砰！BANG"};
+  const char* colours[] = {"#FFE064", "#7A1FA2", "#000000", "#FFFFFF", "#FF6B57", "#1F2328"};
+  std::vector<ComicElement> cases = {layered_lettering(), sample.elements[4], sample.elements[7]};
+  for (int i = 0; i < 12; ++i) {
+    ComicElement e = lettering(texts[i % 5], next(60, 420), next(30, 200));
+    e.frame.origin = {next(-40, 300), next(-30, 200)};
+    e.fillHex = colours[i % 6];
+    e.strokeHex = colours[(i + 1 + i / 6) % 6];
+    e.strokeWidth = next(0, 6);
+    e.opacity = i % 3 == 0 ? next(0.2, 1.0) : 1.0;
+    e.letteringDepth = next(0, 32);
+    e.letteringWarp = next(-1, 1);
+    e.glyphTiltDegrees = next(-45, 45);
+    e.letteringShear = next(-0.6, 0.6);
+    e.rotationDegrees = next(-30, 30);
+    e.fontSize = next(12, 120);
+    if (i % 2) {
+      e.artwork = ComicArtwork{};
+      e.artwork->shadow = i % 4 == 1;
+      if (i % 3 == 1) e.artwork->gradientEndHex = colours[(i + 3) % 6];
+    }
+    cases.push_back(e);
+  }
+  auto background = render_page(sample, 150, fonts(), false);
+  ASSERT_TRUE(background.ok());
+  const double g = 150.0 / 72.0;
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    for (int ground = 0; ground < 3; ++ground) {
+      SCOPED_TRACE("case " + std::to_string(k) + ", ground " + std::to_string(ground));
+      auto one = background->clone();
+      ASSERT_TRUE(one);
+      if (ground > 0) one->fill_premul(ground == 1 ? Rgba8{0, 0, 0, 0} : Rgba8{40, 60, 90, 128});
+      auto many = one->clone();
+      ASSERT_TRUE(many);
+      const ComicElement& e = cases[k];
+      const FontFace& face = pick_font(fonts(), e.fontName.value_or(""), e.text);
+      render_lettering(*one, e, face, fonts().cjk_fallbacks, Transform::scale(g), 0);
+      render_lettering(*many, e, face, fonts().cjk_fallbacks, Transform::scale(g), k % 2 ? 3 : 8);
+      EXPECT_EQ(pixel_checksum(*one), pixel_checksum(*many));
+    }
   }
 }
 
