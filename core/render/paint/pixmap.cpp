@@ -1,8 +1,11 @@
 #include "render/paint/pixmap.h"
 
 #include <cairo.h>
+#include <sys/mman.h>
 
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <limits>
 #include <utility>
 
@@ -11,6 +14,45 @@ namespace vantrel {
 namespace {
 constexpr int kMaxSide = 32767;  // cairo's own limit per side
 const char* const kAllocFailed = "Pixmap alloc failed";
+
+// Our choice: rasters of this size and more (a page at print resolution) get memory of their own,
+// in 2 MiB pages where the system gives them. Such a raster is written whole right away, and
+// taking it in 4 KiB page by page costs several times what drawing the paper does, the more so
+// with pages drawn on every core at once. Fresh pages read as zero, as a new raster must.
+constexpr std::size_t kOwnMemoryBytes = 4u << 20;
+constexpr std::size_t kHugePage = 2u << 20;
+
+struct OwnMemory {
+  void* mapping = nullptr;
+  std::size_t length = 0;
+};
+const cairo_user_data_key_t kOwnMemoryKey{};
+
+void release_own_memory(void* data) {
+  auto* own = static_cast<OwnMemory*>(data);
+  ::munmap(own->mapping, own->length);
+  delete own;
+}
+
+cairo_surface_t* surface_in_own_memory(int width, int height, int stride, std::size_t bytes) {
+  const std::size_t length = bytes + kHugePage;  // room to start on a huge-page boundary
+  void* mapping = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapping == MAP_FAILED) return nullptr;
+  const auto start = (reinterpret_cast<std::uintptr_t>(mapping) + kHugePage - 1) & ~std::uintptr_t{kHugePage - 1};
+  auto* data = reinterpret_cast<unsigned char*>(start);
+  (void)::madvise(data, bytes, MADV_HUGEPAGE);  // a hint: without it the raster is the same
+  auto* own = new (std::nothrow) OwnMemory{mapping, length};
+  cairo_surface_t* surface = own ? cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride)
+                                 : nullptr;
+  if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_set_user_data(surface, &kOwnMemoryKey, own, release_own_memory) != CAIRO_STATUS_SUCCESS) {
+    if (surface) cairo_surface_destroy(surface);
+    ::munmap(mapping, length);
+    delete own;
+    return nullptr;
+  }
+  return surface;
+}
 }  // namespace
 
 Pixmap::Pixmap(cairo_surface_t* surface, int width, int height, int stride)
@@ -23,7 +65,10 @@ Result<Pixmap> Pixmap::create(int width, int height) {
   // pixman refuses a buffer of 2^31 bytes or more.
   if (static_cast<std::int64_t>(stride) * height > std::numeric_limits<std::int32_t>::max())
     return make_error(kAllocFailed);
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+  cairo_surface_t* surface =
+      bytes >= kOwnMemoryBytes ? surface_in_own_memory(width, height, stride, bytes) : nullptr;
+  if (!surface) surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || cairo_image_surface_get_data(surface) == nullptr) {
     cairo_surface_destroy(surface);
     return make_error(kAllocFailed);
