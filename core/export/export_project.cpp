@@ -65,8 +65,10 @@ struct ExportRun {
     }
     return render_page(page, dpi, fonts, keep_transparency, &photos, reuse, helper_threads());
   }
-  // The cores the page workers leave free, shared among them, help with large lettering.
+  // The cores the page workers leave free, shared among them, help with large lettering; not for a
+  // PDF, which keeps its memory within its budget (helpers' memory stays with their threads' heaps).
   unsigned helper_threads() const {
+    if (settings.format == ExportFormat::Pdf) return 0;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     return cores > workers ? (cores - workers) / workers : 0;
   }
