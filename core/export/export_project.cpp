@@ -113,6 +113,7 @@ struct PageWork {
   std::vector<std::uint8_t> bytes;                 // PNG, JPEG, CBZ: the encoded file
   std::vector<std::vector<std::uint8_t>> picture;  // PDF: the deflated RGB rows
   std::uint32_t width = 0, height = 0;             // PDF: the picture's pixel size
+  std::uint32_t crc = 0;                           // CBZ: the entry's CRC-32, worked out on the worker
 };
 
 PageWork failed_page(std::string error) {
@@ -400,12 +401,13 @@ Result<ExportOutcome> export_cbz(ExportRun& run) {
         if (!jpeg) return failed_page("CBZ encode error: " + jpeg.error());
         PageWork work;
         work.bytes = std::move(*jpeg);
+        work.crc = zip_crc32(work.bytes);
         return work;
       },
       [&](std::size_t, PageWork work) -> Status {
         if (!work.error.empty()) return make_error(work.error);
         const std::string name = cbz_entry_name(++counter);
-        if (auto st = zip.begin_entry(name, work.bytes); !st) return make_error("CBZ zip error: " + st.error());
+        if (auto st = zip.begin_entry(name, work.bytes, work.crc); !st) return make_error("CBZ zip error: " + st.error());
         if (auto st = zip.write_entry_data(work.bytes); !st) return make_error("CBZ write error: " + st.error());
         return {};
       });

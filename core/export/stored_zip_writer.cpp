@@ -32,13 +32,13 @@ class LittleEndian {
   std::vector<std::uint8_t> bytes_;
 };
 
-std::uint32_t crc_of(std::span<const std::uint8_t> data) {
+}  // namespace
+
+std::uint32_t zip_crc32(std::span<const std::uint8_t> data) {
   uLong crc = crc32_z(0L, Z_NULL, 0);
   crc = crc32_z(crc, data.data(), data.size());
   return static_cast<std::uint32_t>(crc);
 }
-
-}  // namespace
 
 Status StoredZipWriter::write(std::span<const std::uint8_t> bytes) {
   if (auto st = file_.write_all(bytes); !st) return st;
@@ -47,11 +47,15 @@ Status StoredZipWriter::write(std::span<const std::uint8_t> bytes) {
 }
 
 Status StoredZipWriter::begin_entry(std::string_view name, std::span<const std::uint8_t> data) {
+  return begin_entry(name, data, zip_crc32(data));
+}
+
+Status StoredZipWriter::begin_entry(std::string_view name, std::span<const std::uint8_t> data, std::uint32_t crc) {
   if (pending_data_) return make_error("previous entry has no data");
   if (name.empty() || name.size() > 0xFFFF) return make_error("Invalid entry name");
   if (entries_.size() >= kMaxEntries) return make_error("Too many entries for a ZIP archive");
   if (data.size() >= kClassicLimit || offset_ >= kClassicLimit) return make_error("Archive too large");
-  Entry entry{std::string(name), crc_of(data), static_cast<std::uint32_t>(data.size()),
+  Entry entry{std::string(name), crc, static_cast<std::uint32_t>(data.size()),
               static_cast<std::uint32_t>(offset_)};
   LittleEndian h;
   h.u32(kLocalHeaderSignature);

@@ -22,6 +22,8 @@ class StoredZipWriter {
   // that is empty or longer than the format allows, on sizes beyond the classic (non-Zip64) limits,
   // or when the header cannot be written.
   Status begin_entry(std::string_view name, std::span<const std::uint8_t> data);
+  // The same with the data's CRC-32 (zip_crc32) worked out beforehand, on another thread, say.
+  Status begin_entry(std::string_view name, std::span<const std::uint8_t> data, std::uint32_t crc);
   // Writes the data announced by begin_entry.
   Status write_entry_data(std::span<const std::uint8_t> data);
   // Writes the central directory and its end record.
@@ -43,6 +45,9 @@ class StoredZipWriter {
   std::uint64_t offset_ = 0;
   bool pending_data_ = false;
 };
+
+// The CRC-32 a ZIP entry records for its data.
+std::uint32_t zip_crc32(std::span<const std::uint8_t> data);
 
 inline constexpr std::uint16_t kZipDosDate1980 = 0x0021;  // 1980-01-01
 inline constexpr std::uint16_t kZipDosTimeMidnight = 0;
