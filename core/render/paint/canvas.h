@@ -1,6 +1,8 @@
 // Canvas: the drawing context over one Pixmap (a cairo context behind a wall that
 // keeps NaN, bad matrices, bad dashes and out-of-range coordinates away from cairo,
 // whose errors are sticky). Anti-aliased, source-over, non-zero winding throughout.
+// PaintCoverage: the coverage of one fill or stroke made apart (on any thread), which a
+// Canvas then lays with the pixels the drawing itself would have given.
 #pragma once
 
 #include <cstddef>

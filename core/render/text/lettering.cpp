@@ -338,7 +338,6 @@ std::size_t coverages_at_once(const LetteringPlan& plan, const Pixmap& target, u
   return at_once >= 2.0 ? static_cast<std::size_t>(at_once) : 1;
 }
 
-
 // The coverages of the laid paints, made in order by helper threads at most `window` ahead of the
 // one being laid, and handed to the drawing thread one by one. Helpers stop and are joined when
 // it goes, however the drawing ends.
