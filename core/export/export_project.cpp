@@ -110,6 +110,7 @@ struct PageWork {
   std::string error;
   std::string late_error;
   std::optional<ReplacingFile> file;               // PNG, JPEG: the page's file, written, not yet renamed
+  bool file_failed = false;                        // PNG, JPEG: creating, writing or flushing it failed
   std::vector<std::uint8_t> bytes;                 // PNG, JPEG, CBZ: the encoded file
   std::vector<std::vector<std::uint8_t>> picture;  // PDF: the deflated RGB rows
   std::uint32_t width = 0, height = 0;             // PDF: the picture's pixel size
@@ -155,18 +156,20 @@ unsigned worker_count(const ComicProject& project, std::uint32_t dpi, ExportForm
 
 // Runs the pages through make (on the workers) and take (here, in order). One page more than there
 // are workers may be held, so the workers stay busy while a page is written.
+// `first` skips the pages before it.
 template <class Make, class Take>
-Status for_each_page(ExportRun& run, Make&& make, Take&& take) {
+Status for_each_page(ExportRun& run, Make&& make, Take&& take, std::size_t first = 0) {
+  const std::size_t count = run.project.pages.size();
   return run_in_page_order<PageWork>(
-      run.project.pages.size(), run.workers, std::size_t{run.workers} + 1,
+      first < count ? count - first : 0, run.workers, std::size_t{run.workers} + 1,
       [&](std::size_t k) {
         try {
-          return make(run.project.pages[k]);
+          return make(run.project.pages[first + k]);
         } catch (const std::bad_alloc&) {
           return failed_page("Out of memory");
         }
       },
-      take);
+      [&](std::size_t k, PageWork work) { return take(first + k, std::move(work)); });
 }
 
 // The file of page n (from 1): the target itself for a single page, else the numbered name.
@@ -186,12 +189,15 @@ void write_page_file(const std::filesystem::path& path, PageWork& work, std::str
   auto file = ReplacingFile::create(path);
   if (!file) {
     work.error = std::string(create_prefix) + file.error();
+    work.file_failed = true;
   } else if (!work.late_error.empty()) {
     work.error = std::string(write_prefix) + work.late_error;
   } else if (auto st = file->write_all(work.bytes); !st) {
     work.error = std::string(write_prefix) + st.error();
+    work.file_failed = true;
   } else if (auto flushed = file->finish_writing(); !flushed) {
     work.error = std::string(write_prefix) + flushed.error();
+    work.file_failed = true;
   } else {
     work.file.emplace(std::move(*file));
   }
@@ -227,12 +233,25 @@ Result<ExportOutcome> export_page_files(ExportRun& run, Make&& make, std::string
                     write_prefix);
     return work;
   };
-  Status done = for_each_page(run, make_and_write, [&](std::size_t k, PageWork work) -> Status {
+  // A page whose file failed while later pages' files were being written beside it (a disk that
+  // filled up, say) is tried again with those gone, and the pages after it one at a time, so that
+  // the pages kept are those a page-by-page export keeps.
+  std::optional<std::size_t> one_by_one_from;
+  auto take = [&](std::size_t k, PageWork work) -> Status {
+    if (work.file_failed && run.workers > 1 && !one_by_one_from) {
+      one_by_one_from = k;
+      return make_error("");
+    }
     if (!work.error.empty()) return make_error(work.error);
     if (auto st = work.file->commit(); !st) return make_error(std::string(write_prefix) + st.error());
     files.push_back(page_path(run, k + 1));
     return {};
-  });
+  };
+  Status done = for_each_page(run, make_and_write, take);
+  if (one_by_one_from) {
+    run.workers = 1;
+    done = for_each_page(run, make_and_write, take, *one_by_one_from);
+  }
   if (!done) {
     const std::size_t page_count = run.project.pages.size();
     if (run.page_failure && page_count > 1)
@@ -429,7 +448,13 @@ class PhotoPreparation {
  public:
   explicit PhotoPreparation(ExportRun& run) {
     if (run.workers <= 1) return;
-    auto prepare = [&run] { prepare_page_photos(run.project.pages, run.dpi, run.photos); };
+    auto prepare = [&run] {
+      try {
+        prepare_page_photos(run.project.pages, run.dpi, run.photos);
+      } catch (const std::bad_alloc&) {
+        // Left for the renders, which report what they cannot draw.
+      }
+    };
     try {
       thread_ = std::thread(prepare);
     } catch (const std::system_error&) {

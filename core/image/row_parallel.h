@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -31,15 +32,20 @@ void for_each_row_band(std::uint32_t rows, std::uint64_t pixels_per_row, Fn&& fn
   std::vector<std::thread> pool;
   pool.reserve(threads);
   std::uint32_t next = band;  // the calling thread takes the first band
+  bool short_of_threads = false;
   try {
     for (; next < rows; next += band) {
       const std::uint32_t end = std::min(rows, next + band);
       pool.emplace_back([&fn, next, end] { fn(next, end); });
     }
   } catch (const std::system_error&) {
-    // No more threads: the caller computes the bands that did not start.
-    for (std::uint32_t y = next; y < rows; y += band) fn(y, std::min(rows, y + band));
+    short_of_threads = true;
+  } catch (const std::bad_alloc&) {
+    short_of_threads = true;  // a thread's own state could not be had
   }
+  // No more threads: the caller computes the bands that did not start.
+  if (short_of_threads)
+    for (std::uint32_t y = next; y < rows; y += band) fn(y, std::min(rows, y + band));
   fn(std::uint32_t{0}, std::min(rows, band));
   for (auto& t : pool) t.join();
 }

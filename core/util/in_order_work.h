@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -30,6 +31,8 @@ class InOrderWork {
       for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
     } catch (const std::system_error&) {
       // Fewer threads than asked: those that started and the consumer share the items.
+    } catch (const std::bad_alloc&) {
+      // The same when a thread's own state cannot be had.
     }
   }
   InOrderWork(const InOrderWork&) = delete;

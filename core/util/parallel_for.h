@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -21,9 +22,12 @@ void parallel_for_each_index(std::size_t count, std::size_t max_threads, Fn&& fn
   const std::size_t threads = std::min(count, std::max<std::size_t>(max_threads, 1));
   std::vector<std::thread> pool;
   try {
+    pool.reserve(threads);
     for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
   } catch (const std::system_error&) {
     // Fewer threads: the ones running and this one share the indices.
+  } catch (const std::bad_alloc&) {
+    // The same when a thread's own state cannot be had.
   }
   work();
   for (auto& thread : pool) thread.join();

@@ -73,9 +73,14 @@ bool corners_in_range(const Transform& t, double l, double top, double r, double
   return true;
 }
 
+// The miter limit the context gets: a limit below 1 or not finite falls back to 4.
+double usable_miter_limit(const StrokeParams& params) {
+  return std::isfinite(params.miter_limit) && params.miter_limit >= 1.0 ? params.miter_limit : 4.0;
+}
+
 void apply_stroke_params(cairo_t* cr, const Path& path, const StrokeParams& params) {
   cairo_set_line_width(cr, params.width);
-  cairo_set_miter_limit(cr, std::isfinite(params.miter_limit) && params.miter_limit >= 1.0 ? params.miter_limit : 4.0);
+  cairo_set_miter_limit(cr, usable_miter_limit(params));
   switch (params.cap) {
     case LineCap::Butt: cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT); break;
     case LineCap::Round: cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND); break;
@@ -123,7 +128,7 @@ bool path_in_range(const Path& path, const Transform& t) {
 }
 
 // The device pixels a fill (or, with `stroke`, a stroke) of the path may touch under t: its
-// bounds widened by the stroke's reach (a miter reaches furthest) and a margin for
+// bounds widened by the stroke's reach and a margin for
 // anti-aliasing, cut to a target of width x height.
 struct DeviceBox {
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -139,7 +144,10 @@ DeviceBox device_box(const Path& path, const Transform& t, const StrokeParams* s
     x0 = nmin(x0, p.x), y0 = nmin(y0, p.y), x1 = nmax(x1, p.x), y1 = nmax(y1, p.y);
   }
   double reach = margin;
-  if (stroke) reach += 0.5 * stroke->width * t.max_scale() * nmax(stroke->miter_limit, 1.0) + 1.0;
+  if (stroke) {
+    // A miter reaches out by its limit, a square cap by √2.
+    reach += 0.5 * stroke->width * t.max_scale() * nmax(usable_miter_limit(*stroke), std::sqrt(2.0)) + 1.0;
+  }
   DeviceBox box;
   box.left = static_cast<int>(nmax(std::floor(x0 - reach), 0.0));
   box.top = static_cast<int>(nmax(std::floor(y0 - reach), 0.0));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -325,15 +326,21 @@ std::size_t coverages_at_once(const LetteringPlan& plan, const Pixmap& target, u
     if (is_stroke(p)) widest_stroke = nmax(widest_stroke, p.stroke_width);
   }
   if (helper_threads == 0 || laid < 3) return 1;
+  // The device box of the shape with room for the strokes' miters and the deepest layer's offset
+  // (page points), as the drawing transform (rotation included) maps it, cut to the target.
   const PathBounds& b = plan.shape.bounds();
-  const double scale = plan.transform.max_scale();
-  const double reach = 2.0 * (widest_stroke * 4.0 + 32.0) * scale + 8.0;  // strokes, offsets, margins
-  const double w = nmin((b.width() * scale + reach), static_cast<double>(target.width()));
-  const double h = nmin((b.height() * scale + reach), static_cast<double>(target.height()));
-  if (!(w * h >= kMinSideBySidePixels)) return 1;
-  // Each coverage held takes about a byte per pixel of the shape's box.
-  const double bytes = (w + 4.0) * h;
-  const double fit = static_cast<double>(kCoverageBudget) / nmax(bytes, 1.0);
+  const double pad = widest_stroke * 4.0 + 32.0;
+  const Transform& t = plan.transform;
+  const PathPoint corners[4] = {t.map(b.left - pad, b.top - pad), t.map(b.right + pad, b.top - pad),
+                                t.map(b.right + pad, b.bottom + pad), t.map(b.left - pad, b.bottom + pad)};
+  double x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+  for (const PathPoint& p : corners) x0 = nmin(x0, p.x), y0 = nmin(y0, p.y), x1 = nmax(x1, p.x), y1 = nmax(y1, p.y);
+  const double w = nmin(x1, static_cast<double>(target.width())) - nmax(x0, 0.0) + 8.0;
+  const double h = nmin(y1, static_cast<double>(target.height())) - nmax(y0, 0.0) + 8.0;
+  if (!(w > 0.0 && h > 0.0 && w * h >= kMinSideBySidePixels)) return 1;
+  // Each coverage takes about a byte per pixel of that box: those held ahead and the one being laid.
+  const double bytes = w * h;
+  const double fit = static_cast<double>(kCoverageBudget) / bytes - 1.0;
   const double at_once = nmin(nmin(fit, static_cast<double>(helper_threads) + 1.0), static_cast<double>(laid));
   return at_once >= 2.0 ? static_cast<std::size_t>(at_once) : 1;
 }
@@ -348,9 +355,12 @@ class CoveragePipeline {
       : plan_(plan), laid_(std::move(laid)), width_(target.width()), height_(target.height()), window_(window),
         made_(laid_.size()), ready_(laid_.size(), false) {
     try {
+      threads_.reserve(helpers);
       for (unsigned i = 0; i < helpers; ++i) threads_.emplace_back([this] { help(); });
     } catch (const std::system_error&) {
       // Fewer helpers; with none, take() makes each coverage itself.
+    } catch (const std::bad_alloc&) {
+      // The same when a thread's own state cannot be had.
     }
   }
   CoveragePipeline(const CoveragePipeline&) = delete;

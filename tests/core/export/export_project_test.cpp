@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <csignal>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <thread>
 #include <turbojpeg.h>
@@ -279,6 +280,35 @@ TEST(ExportProject, AWriteFailureOnAMiddlePageKeepsTheEarlierPagesAndThatPagesOl
   EXPECT_EQ(test::read_file(dir / "comic-page-3.png"), "previous");
   EXPECT_EQ(test::read_file(dir / "comic-page-4.png"), "previous");
   EXPECT_EQ(listing(dir).size(), 4u);
+}
+
+// A disk that fills up keeps the pages a page-by-page export keeps, even though the workers write
+// several pages' files at once: a page whose write failed beside later pages' files is tried again
+// without them. Needs a small file system of its own (a tmpfs, where the test may mount one).
+TEST(ExportProject, AFullDiskKeepsThePagesOneWorkerKeeps) {
+  const fs::path dir = test::scratch_dir("export_full_disk");
+  if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=3m") != 0) GTEST_SKIP() << "no tmpfs can be mounted here";
+  struct Unmount {
+    fs::path dir;
+    ~Unmount() { ::umount(dir.c_str()); }
+  } unmount{dir};
+  ComicProject project = create_sample_project();  // about 0.7 MB a page as PNG at 72 DPI
+  for (int i = 0; i < 7; ++i) project.pages.push_back(project.pages.front());
+  std::vector<std::string> kept_by_one;
+  for (unsigned workers : {1u, 8u}) {
+    SCOPED_TRACE(std::to_string(workers) + " workers");
+    for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
+    auto outcome = export_project(project, {dir / "comic.png", 72, ExportFormat::Png}, test_fonts(), false, workers);
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.error(), "Failed to save PNG: No space left on device");
+    if (workers == 1) {
+      kept_by_one = listing(dir);
+      EXPECT_GE(kept_by_one.size(), 2u);  // the file system holds a few pages
+      EXPECT_LT(kept_by_one.size(), project.pages.size());
+    } else {
+      EXPECT_EQ(listing(dir), kept_by_one);
+    }
+  }
 }
 
 TEST(ExportProject, AnExportOverALinkKeepsTheLinkAndThePermissions) {
