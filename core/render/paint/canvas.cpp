@@ -122,6 +122,11 @@ cairo_t* coverage_context(cairo_surface_t* mask, int left, int top, const Transf
 
 bool transform_usable(const Transform& t) { return t.is_invertible(); }
 
+// A width that is not finite and positive, or too wide on the device, strokes nothing.
+bool stroke_width_usable(const StrokeParams& params, const Transform& t) {
+  return std::isfinite(params.width) && params.width > 0.0 && params.width * t.max_scale() <= kMaxDeviceCoordinate;
+}
+
 bool path_in_range(const Path& path, const Transform& t) {
   const PathBounds& b = path.bounds();
   return corners_in_range(t, b.left, b.top, b.right, b.bottom);
@@ -281,8 +286,7 @@ void Canvas::fill(const Path& path, const LinearGradient& g) {
 }
 
 bool Canvas::stroke_drawable(const Path& path, Rgba8 color, const StrokeParams& params) const {
-  if (color.a == 0 || !std::isfinite(params.width) || !(params.width > 0.0)) return false;
-  if (!(params.width * state_.transform.max_scale() <= kMaxDeviceCoordinate)) return false;
+  if (color.a == 0 || !stroke_width_usable(params, state_.transform)) return false;
   return drawable() && device_bounds_in_range(path);
 }
 
@@ -432,9 +436,7 @@ PaintCoverage PaintCoverage::rasterize(const Path& path, const Transform& t, con
   PaintCoverage out;
   // What Canvas::fill and Canvas::stroke refuse paints nothing here either.
   if (!transform_usable(t) || !path_in_range(path, t)) return out;
-  if (stroke && (!std::isfinite(stroke->width) || !(stroke->width > 0.0) ||
-                 !(stroke->width * t.max_scale() <= kMaxDeviceCoordinate)))
-    return out;
+  if (stroke && !stroke_width_usable(*stroke, t)) return out;
   const DeviceBox box = device_box(path, t, stroke, 2.0, width, height);
   if (box.empty()) return out;
   out.unavailable_ = true;  // until the raster is drawn
