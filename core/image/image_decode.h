@@ -16,4 +16,8 @@ namespace vantrel {
 std::optional<RgbaBitmap> decode_image_bytes(std::span<const std::uint8_t> bytes, std::uint32_t target_width,
                                              std::uint32_t target_height);
 
+// How many decodes (raster or SVG, whatever their outcome) this process has begun, on every
+// thread: tests and benchmarks count the work done with it.
+std::uint64_t image_decode_count();
+
 }  // namespace vantrel
