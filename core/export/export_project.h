@@ -7,6 +7,7 @@
 
 #include "export/export_types.h"
 #include "export/file_naming.h"
+#include "image/photo_cache.h"
 #include "model/records.h"
 #include "render/text/font_set.h"
 #include "util/result.h"
@@ -35,10 +36,13 @@ Result<ExportOutcome> export_project(const ComicProject& project, const ExportSe
 // allows, each holding one page raster). Every count writes the same bytes; the files are written in
 // page order, so a failure leaves exactly the pages before it. When `page_failure` is given, it is
 // cleared and, when a PNG or JPEG export of more than one page fails on a page, set to that page and
-// the files kept before it; the error text stays the one above.
+// the files kept before it; the error text stays the one above. The photos are drawn from `photos`
+// when given (a render-only cache, whose budget the export keeps to), else from a cache of the
+// export's own; either way each is decoded once, just ahead of the first page that needs it.
 Result<ExportOutcome> export_project(const ComicProject& project, const ExportSettings& settings,
                                      const FontSet& fonts, bool transparent, unsigned workers,
-                                     std::optional<ExportPageFailure>* page_failure = nullptr);
+                                     std::optional<ExportPageFailure>* page_failure = nullptr,
+                                     PhotoCache* photos = nullptr);
 
 // The same with a freshly loaded FontSet and no transparency (the screenshot tour's export).
 Result<ExportOutcome> export_with_fonts(const ComicProject& project, const ExportSettings& settings);

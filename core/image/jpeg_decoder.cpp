@@ -6,11 +6,13 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include <bit>
 #include <climits>
 #include <csetjmp>
 #include <new>
 #include <vector>
 
+#include "image/premultiplied_photo.h"
 #include "image/raster_decoders.h"
 
 namespace vantrel {
@@ -62,6 +64,7 @@ struct JpegState {
   jpeg_progress_mgr progress{};
   bool created = false;
   bool cmyk = false;
+  J_COLOR_SPACE colour_out = JCS_EXT_RGBA;  // for files that are not CMYK
   std::span<const std::uint8_t> bytes;
   std::optional<RgbaBitmap> bitmap;
   std::vector<JSAMPROW> rows;
@@ -77,7 +80,7 @@ bool run_jpeg_decode(JpegState& s) {
   jpeg_mem_src(&s.cinfo, s.bytes.data(), static_cast<unsigned long>(s.bytes.size()));
   jpeg_read_header(&s.cinfo, TRUE);
   s.cmyk = s.cinfo.jpeg_color_space == JCS_CMYK || s.cinfo.jpeg_color_space == JCS_YCCK;
-  s.cinfo.out_color_space = s.cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+  s.cinfo.out_color_space = s.cmyk ? JCS_CMYK : s.colour_out;
   const JDIMENSION width = s.cinfo.image_width, height = s.cinfo.image_height;
   s.bitmap = allocate_rgba_bitmap(width, height);
   if (!s.bitmap) return false;
@@ -96,12 +99,12 @@ bool run_jpeg_decode(JpegState& s) {
   return true;
 }
 
-}  // namespace
-
-std::optional<RgbaBitmap> decode_jpeg(std::span<const std::uint8_t> bytes) {
+// The pixels with libjpeg's output in `colour_out` (CMYK files are converted to straight RGBA here).
+std::optional<RgbaBitmap> decode_jpeg_as(std::span<const std::uint8_t> bytes, J_COLOR_SPACE colour_out, bool& cmyk) {
   if (bytes.empty() || bytes.size() > ULONG_MAX) return std::nullopt;
   JpegState s;
   s.bytes = bytes;
+  s.colour_out = colour_out;
   s.cinfo.err = jpeg_std_error(&s.errors.mgr);
   s.errors.mgr.error_exit = jpeg_quiet_error;
   s.errors.mgr.emit_message = jpeg_message;
@@ -114,8 +117,31 @@ std::optional<RgbaBitmap> decode_jpeg(std::span<const std::uint8_t> bytes) {
   }
   if (s.created) jpeg_destroy_decompress(&s.cinfo);
   if (!ok) return std::nullopt;
+  cmyk = s.cmyk;
   if (s.cmyk) cmyk_to_rgba_in_place(*s.bitmap);
   return std::move(s.bitmap);
+}
+
+}  // namespace
+
+std::optional<RgbaBitmap> decode_jpeg(std::span<const std::uint8_t> bytes) {
+  bool cmyk = false;
+  return decode_jpeg_as(bytes, JCS_EXT_RGBA, cmyk);
+}
+
+std::optional<PremultipliedPhoto> decode_jpeg_premultiplied(std::span<const std::uint8_t> bytes) {
+  // A JPEG is opaque, and premultiplying an opaque pixel changes nothing: libjpeg writes the
+  // native words' byte order directly.
+  constexpr J_COLOR_SPACE kNativeWords = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+  bool cmyk = false;
+  auto bitmap = decode_jpeg_as(bytes, kNativeWords, cmyk);
+  if (!bitmap) return std::nullopt;
+  if (cmyk) return premultiply_in_place(std::move(*bitmap));
+  PremultipliedPhoto photo;
+  photo.width = bitmap->width;
+  photo.height = bitmap->height;
+  photo.pixels = std::move(bitmap->pixels);
+  return photo;
 }
 
 }  // namespace vantrel

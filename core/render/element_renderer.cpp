@@ -86,14 +86,16 @@ void fill_black(Canvas& canvas, const Path& path, std::uint8_t alpha, float dx, 
 
 // ---- Photos ----
 
-// The photo premultiplied for drawing: from the cache, where it is converted once, or made here.
-std::shared_ptr<const PremultipliedPhoto> decoded_photo(const ImageData& data, std::uint32_t tw, std::uint32_t th,
-                                                        const ImageAdjustments* adjustments, PhotoCache* photos) {
-  if (photos) return photos->premultiplied(data, tw, th, adjustments);
-  auto bitmap = decode_image_bytes(data.bytes(), tw, th);
-  if (!bitmap) return nullptr;
-  if (adjustments) *bitmap = apply_image_adjustments(std::move(*bitmap), *adjustments);
-  std::optional<PremultipliedPhoto> photo = premultiply(*bitmap);
+// The photo premultiplied for drawing: from the cache, where it is converted once (and pinned
+// for the rest of the drawing), or made here.
+std::shared_ptr<const PremultipliedPhoto> decoded_photo(const PhotoRequest& request, PhotoPins* photos) {
+  if (photos) return photos->premultiplied(request);
+  std::optional<PremultipliedPhoto> photo;
+  if (!request.adjustments || adjustments_are_identity(*request.adjustments)) {
+    photo = decode_image_premultiplied(request.data->bytes(), request.target_width, request.target_height);
+  } else if (auto bitmap = decode_image_bytes(request.data->bytes(), request.target_width, request.target_height)) {
+    photo = premultiply_in_place(apply_image_adjustments(std::move(*bitmap), *request.adjustments));
+  }
   if (!photo) return nullptr;
   return std::make_shared<const PremultipliedPhoto>(std::move(*photo));
 }
@@ -105,28 +107,20 @@ void draw_photo_in_frame(Canvas& canvas, const PremultipliedPhoto& photo, const 
 
 // The photo an element draws: a panel's (and an image's or sticker's) with its adjustments, a
 // balloon's as it is, decoded at least this large.
-struct PhotoRequest {
-  std::uint32_t tw = 0, th = 0;
-  std::optional<ImageAdjustments> adjustments;
-};
 PhotoRequest photo_request(const ComicElement& e, const Frame& f, float g) {
   PhotoRequest r;
+  r.data = &*e.imageData;
   const bool balloon = e.kind == ElementKind::Balloon;
   const std::uint32_t minimum = balloon ? kMinBalloonImageSide : kMinPhotoDecodeSide;
-  r.tw = decode_side(g * f.w, minimum);
-  r.th = decode_side(g * f.h, minimum);
+  r.target_width = decode_side(g * f.w, minimum);
+  r.target_height = decode_side(g * f.h, minimum);
   if (!balloon) r.adjustments = image_adjustments_from_element(e);
   return r;
 }
 
-std::shared_ptr<const PremultipliedPhoto> requested_photo(const ComicElement& e, const PhotoRequest& r,
-                                                          PhotoCache* photos) {
-  return decoded_photo(*e.imageData, r.tw, r.th, r.adjustments ? &*r.adjustments : nullptr, photos);
-}
-
 void draw_panel_photo(Canvas& canvas, const ComicElement& e, const Frame& f, const Path& body, const Transform& t,
-                      float g, PhotoCache* photos) {
-  auto photo = requested_photo(e, photo_request(e, f, g), photos);
+                      float g, PhotoPins* photos) {
+  auto photo = decoded_photo(photo_request(e, f, g), photos);
   if (!photo || photo->width == 0 || photo->height == 0) return;
   ImageFrameLayout layout;
   layout.frame_x = g * f.x;
@@ -144,8 +138,8 @@ void draw_panel_photo(Canvas& canvas, const ComicElement& e, const Frame& f, con
   draw_photo_in_frame(canvas, *photo, layout, &mask);
 }
 
-void draw_balloon_image(Canvas& canvas, const ComicElement& e, const Frame& f, float g, PhotoCache* photos) {
-  auto image = requested_photo(e, photo_request(e, f, g), photos);
+void draw_balloon_image(Canvas& canvas, const ComicElement& e, const Frame& f, float g, PhotoPins* photos) {
+  auto image = decoded_photo(photo_request(e, f, g), photos);
   if (!image || image->width == 0 || image->height == 0) return;
   ImageFrameLayout layout;
   layout.frame_x = g * f.x;
@@ -304,7 +298,7 @@ bool artwork_shadow(const ComicElement& e) { return e.artwork && e.artwork->shad
 // ---- Kinds ----
 
 void render_framed_shape(Canvas& canvas, const ComicElement& e, const Frame& f, const Transform& t, float q, float g,
-                         PhotoCache* photos) {
+                         PhotoPins* photos) {
   std::optional<Path> body;
   if (e.freeformPoints) {
     std::vector<CanvasPoint> points;
@@ -358,7 +352,7 @@ void draw_element_text(Pixmap& target, const ComicElement& e, const Frame& f, Te
 }
 
 void render_balloon(Canvas& canvas, const ComicElement& e, const Frame& f, const Transform& t, float q, float g,
-                    const FontSet& fonts, PhotoCache* photos) {
+                    const FontSet& fonts, PhotoPins* photos) {
   const TextInsets insets = text_insets_for_shape(e.artwork ? e.artwork->shape : BalloonShape::Oval);
   if (has_image_bytes(e)) {
     draw_balloon_image(canvas, e, f, g, photos);  // the image replaces body, tails and shadow
@@ -425,22 +419,21 @@ const char* text_ink_hex_without_artwork(const ComicElement& element) {
   return color_is_light(parse_hex_color(element.fillHex)) ? kDarkTextOnLightHex : "#FFFFFF";
 }
 
-void prepare_element_photo(const ComicElement& element, float scale, PhotoCache& photos) {
-  if (!has_image_bytes(element)) return;
+std::optional<PhotoRequest> element_photo_request(const ComicElement& element, float scale) {
+  if (!has_image_bytes(element)) return std::nullopt;
   switch (element.kind) {
     case ElementKind::Panel:
     case ElementKind::Image:
     case ElementKind::Sticker:
-    case ElementKind::Balloon:
-      (void)requested_photo(element, photo_request(element, frame_of(element), scale), &photos);
-      break;
+    case ElementKind::Balloon: return photo_request(element, frame_of(element), scale);
     case ElementKind::Caption:
     case ElementKind::Lettering: break;
   }
+  return std::nullopt;
 }
 
 void render_element(Pixmap& target, const ComicElement& element, const Transform& base, float scale,
-                    const FontSet& fonts, PhotoCache* photos, unsigned helper_threads) {
+                    const FontSet& fonts, PhotoPins* photos, unsigned helper_threads) {
   const Frame f = frame_of(element);
   const float q = opacity_of(element);
   if (element.kind == ElementKind::Lettering) {

@@ -4,14 +4,15 @@
 // lettering through the lettering layer. It never fails: whatever cannot be built is left out.
 #pragma once
 
+#include <optional>
+
+#include "image/photo_cache.h"
 #include "model/records.h"
 #include "render/paint/pixmap.h"
 #include "render/paint/transform.h"
 #include "render/text/font_set.h"
 
 namespace vantrel {
-
-class PhotoCache;
 
 // Text-box insets of a balloon or caption outline shape, as fractions of the effective frame size.
 struct TextInsets {
@@ -25,14 +26,14 @@ TextInsets text_insets_for_shape(BalloonShape shape);
 const char* text_ink_hex_without_artwork(const ComicElement& element);
 
 // Draws `element` onto `target`. `base` maps page points to pixels (a pure scale by `scale`).
-// Photos are decoded through `photos` when given (results are identical to decoding anew),
-// else decoded on every call. A lettering may use up to `helper_threads` threads besides the
-// calling one; the pixels are the same with any number.
+// Photos come from the cache of `photos` when given, pinned by them (results are identical to
+// decoding anew), else they are decoded on every call. A lettering may use up to
+// `helper_threads` threads besides the calling one; the pixels are the same with any number.
 void render_element(Pixmap& target, const ComicElement& element, const Transform& base, float scale,
-                    const FontSet& fonts, PhotoCache* photos = nullptr, unsigned helper_threads = 0);
+                    const FontSet& fonts, PhotoPins* photos = nullptr, unsigned helper_threads = 0);
 
-// Makes the element's photo ready in `photos` as render_element at `scale` draws it (decoded,
-// adjusted, premultiplied), so that the renders that follow find it; nothing without a photo.
-void prepare_element_photo(const ComicElement& element, float scale, PhotoCache& photos);
+// The photo render_element at `scale` asks the cache for (decoded, adjusted, premultiplied); none
+// for an element that draws no photo. Making it ready beforehand spares the render the decode.
+std::optional<PhotoRequest> element_photo_request(const ComicElement& element, float scale);
 
 }  // namespace vantrel

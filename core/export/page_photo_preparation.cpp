@@ -1,0 +1,129 @@
+#include "export/page_photo_preparation.h"
+
+#include <new>
+#include <system_error>
+#include <unordered_map>
+
+#include "render/element_renderer.h"
+
+namespace vantrel {
+
+PagePhotoPlan plan_page_photos(std::span<const ComicPage> pages, float scale) {
+  PagePhotoPlan plan;
+  std::unordered_map<PhotoCache::Key, std::size_t, PhotoCache::KeyHash> index;
+  for (std::size_t k = 0; k < pages.size(); ++k) {
+    for (const ComicElement& element : pages[k].elements) {
+      std::optional<PhotoRequest> request = element_photo_request(element, scale);
+      if (!request) continue;
+      const auto [it, added] = index.try_emplace(PhotoCache::premultiplied_key(*request), plan.photos.size());
+      if (!added) {
+        plan.photos[it->second].last_page = k;
+        continue;
+      }
+      PagePhotoPlan::Photo photo;
+      photo.cost = PhotoCache::premultiplied_cost(*request);
+      photo.request = std::move(*request);
+      photo.first_page = photo.last_page = k;
+      plan.total_bytes += photo.cost;
+      plan.photos.push_back(std::move(photo));
+    }
+    plan.photos_through.push_back(plan.photos.size());
+  }
+  return plan;
+}
+
+PagePhotoPreparation::PagePhotoPreparation(const PagePhotoPlan& plan, PhotoCache& cache, unsigned threads)
+    : plan_(plan),
+      cache_(cache),
+      done_(plan.photos.size(), false),
+      reserved_by_last_page_(plan.photos_through.size(), 0),
+      rendered_(plan.photos_through.size(), false) {
+  pins_by_last_page_.reserve(plan.photos_through.size());
+  for (std::size_t k = 0; k < plan.photos_through.size(); ++k)
+    pins_by_last_page_.push_back(std::make_unique<PhotoPins>(cache));
+  const std::size_t wanted = std::min<std::size_t>(threads, plan.photos.size());
+  try {
+    for (std::size_t i = 0; i < wanted; ++i) threads_.emplace_back([this] { work(); });
+  } catch (const std::system_error&) {
+    // Fewer threads: those that started share the photos.
+  } catch (const std::bad_alloc&) {
+    // The same when a thread's own state cannot be had.
+  }
+  if (threads_.empty()) stop();  // no thread at all: every render makes its own photos
+}
+
+PagePhotoPreparation::~PagePhotoPreparation() {
+  stop();
+  for (auto& thread : threads_) thread.join();
+}
+
+void PagePhotoPreparation::stop() {
+  std::lock_guard lock(mutex_);
+  stopping_ = true;
+  changed_.notify_all();
+}
+
+bool PagePhotoPreparation::page_ready(std::size_t k) const {
+  return stopping_ || k >= plan_.photos_through.size() || done_through_ >= plan_.photos_through[k];
+}
+
+// Room in the budget comes only from renders that end without this page: those of earlier pages
+// holding pins.
+bool PagePhotoPreparation::room_may_come(std::size_t page) const {
+  return !pinned_pages_.empty() && *pinned_pages_.begin() < page;
+}
+
+void PagePhotoPreparation::wait_for_page(std::size_t k) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return page_ready(k); });
+}
+
+void PagePhotoPreparation::page_rendered(std::size_t k) {
+  if (k >= rendered_.size()) return;
+  {
+    std::lock_guard lock(mutex_);
+    if (rendered_[k]) return;
+    rendered_[k] = true;
+  }
+  pins_by_last_page_[k]->release();
+  // The room the photos pinned until this page took is free again.
+  std::lock_guard lock(mutex_);
+  reserved_ -= reserved_by_last_page_[k];
+  reserved_by_last_page_[k] = 0;
+  pinned_pages_.erase(k);
+  changed_.notify_all();
+}
+
+void PagePhotoPreparation::work() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    const std::size_t budget = cache_.budget();
+    changed_.wait(lock, [&] {
+      if (stopping_ || next_ >= plan_.photos.size()) return true;
+      const PagePhotoPlan::Photo& photo = plan_.photos[next_];
+      return reserved_ + photo.cost <= budget || !room_may_come(photo.first_page);
+    });
+    if (stopping_ || next_ >= plan_.photos.size()) return;
+    const std::size_t i = next_++;
+    const PagePhotoPlan::Photo& photo = plan_.photos[i];
+    const bool fits = reserved_ + photo.cost <= budget;
+    if (fits && !rendered_[photo.last_page]) {
+      reserved_ += photo.cost;
+      reserved_by_last_page_[photo.last_page] += photo.cost;
+      pinned_pages_.insert(photo.last_page);
+      lock.unlock();
+      try {
+        (void)pins_by_last_page_[photo.last_page]->premultiplied(photo.request);
+      } catch (const std::bad_alloc&) {
+        // Left for the render, which reports what it cannot draw.
+      }
+      lock.lock();
+    }
+    // A photo that cannot fit beside the pins that will stay is left to its render.
+    done_[i] = true;
+    while (done_through_ < done_.size() && done_[done_through_]) ++done_through_;
+    changed_.notify_all();
+  }
+}
+
+}  // namespace vantrel

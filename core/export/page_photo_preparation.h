@@ -1,0 +1,76 @@
+// The photos of an export's pages made ready beside the pages' workers: page after page, just ahead
+// of the pages that need them, within the photo cache's budget, each photo made once.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <span>
+#include <thread>
+#include <vector>
+
+#include "image/photo_cache.h"
+#include "model/records.h"
+
+namespace vantrel {
+
+// Every photo the pages draw, once each, in the order the pages first need them.
+struct PagePhotoPlan {
+  struct Photo {
+    PhotoRequest request;
+    std::size_t cost = 0;        // PhotoCache::premultiplied_cost
+    std::size_t first_page = 0;  // the first page that draws it
+    std::size_t last_page = 0;   // the last one
+  };
+  std::vector<Photo> photos;
+  // The photos first needed by pages 0..k are photos[0 .. photos_through[k]).
+  std::vector<std::size_t> photos_through;
+  std::size_t total_bytes = 0;  // what all of them take at once
+};
+
+// The photos the pages draw at `scale` (pixels per point), planned from the photos' headers alone.
+PagePhotoPlan plan_page_photos(std::span<const ComicPage> pages, float scale);
+
+// Makes the plan's photos in `cache` (a render-only cache) on up to `threads` threads of its own,
+// in plan order. A photo is begun only when it fits in the cache's budget beside the photos still
+// pinned, waiting while renders of earlier pages may yet free room; one that could never fit is
+// left to the render that needs it. Each made photo stays pinned from then until the render of the
+// last page that draws it ends, so no eviction ever makes it decode again.
+class PagePhotoPreparation {
+ public:
+  PagePhotoPreparation(const PagePhotoPlan& plan, PhotoCache& cache, unsigned threads);
+  ~PagePhotoPreparation();  // stops beginning photos and joins the threads; every pin is released
+  PagePhotoPreparation(const PagePhotoPreparation&) = delete;
+  PagePhotoPreparation& operator=(const PagePhotoPreparation&) = delete;
+
+  // Waits until the photos of page k are made or left to its render (at once after stop()).
+  void wait_for_page(std::size_t k);
+  // The render of page k has ended: the photos it was the last to draw are let go.
+  void page_rendered(std::size_t k);
+  // No further photo is begun and nobody waits any more (the export ends early).
+  void stop();
+
+ private:
+  void work();
+  bool page_ready(std::size_t k) const;       // holds mutex_
+  bool room_may_come(std::size_t page) const;  // holds mutex_
+
+  const PagePhotoPlan& plan_;
+  PhotoCache& cache_;
+  std::vector<std::unique_ptr<PhotoPins>> pins_by_last_page_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t next_ = 0;           // the next photo to begin
+  std::vector<bool> done_;         // made, or left to the render
+  std::size_t done_through_ = 0;   // photos[0 .. done_through_) are all done
+  std::size_t reserved_ = 0;       // bytes of the photos begun and still pinned
+  std::vector<std::size_t> reserved_by_last_page_;
+  std::set<std::size_t> pinned_pages_;  // the last pages of photos begun and still pinned
+  std::vector<bool> rendered_;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace vantrel
