@@ -28,15 +28,15 @@ namespace {
 
 constexpr std::uint32_t kMinExportDpi = 72;
 constexpr int kPdfDeflateLevel = 1;  // fastest: large exports stay quick
-// Our choice: room for the decoded and adjusted photos of two pages of camera-size photos (a page
-// drawing while the next one's photos are decoded), shared by the workers of one export and
-// released with it; a project whose photos all fit takes only what they need.
-constexpr std::size_t kExportPhotoBudget = std::size_t{320} << 20;
+// Our choice: a project whose photos take at most this much decoded keeps them all through the
+// export (the photo cache's budget is what they need), so that every worker finds its page's photos.
+constexpr std::size_t kPhotosKeptWhole = std::size_t{640} << 20;
 // Our choice: the page rasters in flight may take up to a quarter of the machine's memory.
 constexpr std::uint64_t kRasterMemoryShare = 4;
-// Our choice: when the photos do not all fit the photo budget at once they come and go beside the
-// pages, and the rasters in flight share this much with them (a quarter of the machine's memory
-// at most), so that a project of large photos keeps its peak near its own size plus this.
+// Our choice: beyond that the photos come and go beside the pages, and the photos pinned and the
+// rasters in use share this much (a quarter of the machine's memory at most), so that a project of
+// large photos keeps its peak near its own size plus this: room for the rasters of a few pages
+// beside the photos of the next few.
 constexpr std::uint64_t kWorkingMemory = std::uint64_t{704} << 20;
 // Our choice: a PDF's rasters in flight, the one being deflated among them, stay within this (one
 // 600-DPI letter page is 128 MiB: one page is deflated on every core while two more render; at
@@ -56,6 +56,9 @@ struct ExportRun {
   PagePhotoPlan plan{};
   std::optional<PhotoCache> own_photos{};  // a render-only cache: premultiplied forms alone
   PhotoCache* photos = nullptr;             // that one, or the caller's
+  std::uint64_t largest_raster = 0;         // bytes of the largest page raster
+  std::uint64_t page_bytes = 0;             // what a page in flight holds: its raster, and the encoder's
+  std::uint64_t working_memory = 0;         // shared by photos and rasters when the photos come and go
   std::unique_ptr<PagePhotoPreparation> preparation{};
   std::atomic<std::size_t> pages_begun{0};
   std::mutex spare_mutex{};
@@ -65,7 +68,10 @@ struct ExportRun {
   Result<Pixmap> render(const ComicPage& page, bool keep_transparency) {
     const auto k = static_cast<std::size_t>(&page - project.pages.data());
     ++pages_begun;
-    if (preparation) preparation->wait_for_page(k);
+    if (preparation) {
+      preparation->wait_for_page(k);
+      preparation->begin_raster();
+    }
     struct Rendered {  // however the render ends, the photos no later page needs are let go
       PagePhotoPreparation* preparation;
       std::size_t k;
@@ -81,7 +87,9 @@ struct ExportRun {
         spare_rasters.pop_back();
       }
     }
-    return render_page(page, dpi, fonts, keep_transparency, photos, reuse, helper_threads());
+    Result<Pixmap> drawn = render_page(page, dpi, fonts, keep_transparency, photos, reuse, helper_threads());
+    if (!drawn && preparation) preparation->end_raster();
+    return drawn;
   }
   // The cores the page workers leave free, shared among them, help with large lettering; not for a
   // PDF, whose pages are deflated on every core (and whose memory stays within its budget: helpers'
@@ -91,9 +99,16 @@ struct ExportRun {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     return cores > workers ? (cores - workers) / workers : 0;
   }
-  // A raster whose page is encoded; at most one per worker is kept. Once every page is begun none
-  // is needed again: it is freed here, on the worker, rather than all of them at the end in turn.
+  // A raster whose page is encoded; at most one per worker is kept (none when the rasters share the
+  // working memory with the photos). Once every page is begun none is needed again: it is freed
+  // here, on the worker, rather than all of them at the end in turn.
   void give_back(Pixmap&& raster) {
+    if (preparation && preparation->shares_working_memory()) {
+      // Its memory is counted until it is freed: none is kept aside.
+      { Pixmap dropped = std::move(raster); }
+      preparation->end_raster();
+      return;
+    }
     if (pages_begun.load() >= project.pages.size()) {
       Pixmap dropped = std::move(raster);
       return;
@@ -153,33 +168,32 @@ ExportOutcome outcome_of(const ExportRun& run, std::vector<std::filesystem::path
   return outcome;
 }
 
-// How many pages are rendered at once: one per core, as long as their rasters (and about as much
-// again for an encoded PNG, a quarter for a JPEG) fit in our share of the memory; within the working
-// memory beside the photo budget when the photos come and go; for a PDF, within its own budget.
-unsigned worker_count(const ExportRun& run, unsigned requested, bool photos_come_and_go) {
-  const std::size_t pages = run.project.pages.size();
-  const ExportFormat format = run.settings.format;
-  if (pages <= 1) return 1;
-  if (requested > 0) return static_cast<unsigned>(std::min<std::size_t>(requested, pages));
+// The bytes of the largest page raster.
+std::uint64_t largest_raster_bytes(const ComicProject& project, std::uint32_t dpi) {
   std::uint64_t largest = 0;
   constexpr std::uint32_t kLargestSide = 32767;  // larger pages fail before they take memory
-  for (const ComicPage& page : run.project.pages) {
-    const PagePixelSize size = page_pixel_size(page, static_cast<float>(run.dpi) / 72.0f);
+  for (const ComicPage& page : project.pages) {
+    const PagePixelSize size = page_pixel_size(page, static_cast<float>(dpi) / 72.0f);
     if (size.width > kLargestSide || size.height > kLargestSide) continue;
     largest = std::max<std::uint64_t>(largest, std::uint64_t{size.width} * size.height * 4);
   }
+  return largest;
+}
+
+// How many pages are rendered at once: one per core, as long as the pages in flight fit in our share
+// of the memory, or in the working memory when the photos come and go (there the rasters in use are
+// also counted beside the photos as pages begin); for a PDF, within its own budget.
+unsigned worker_count(const ExportRun& run, unsigned requested) {
+  const std::size_t pages = run.project.pages.size();
+  if (pages <= 1) return 1;
+  if (requested > 0) return static_cast<unsigned>(std::min<std::size_t>(requested, pages));
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  if (largest == 0) return static_cast<unsigned>(std::min<std::size_t>(pages, cores));
-  const std::uint64_t memory = physical_memory_bytes();
-  const std::uint64_t per_page = format == ExportFormat::Png ? 2 * largest : largest + largest / 4;
-  std::uint64_t by_memory = memory / kRasterMemoryShare / per_page;
-  if (photos_come_and_go) {
-    const std::uint64_t working = std::min(kWorkingMemory, memory / kRasterMemoryShare);
-    const std::uint64_t photos = run.photos->budget();
-    by_memory = std::min(by_memory, working > photos ? (working - photos) / per_page : 0);
-  }
-  if (format == ExportFormat::Pdf) {
-    const std::uint64_t rasters = kPdfRasterBudget / largest;  // the one being deflated among them
+  const std::uint64_t per_page = run.page_bytes;
+  if (per_page == 0) return static_cast<unsigned>(std::min<std::size_t>(pages, cores));
+  std::uint64_t by_memory = physical_memory_bytes() / kRasterMemoryShare / per_page;
+  if (run.working_memory > 0) by_memory = std::min(by_memory, run.working_memory / per_page);
+  if (run.settings.format == ExportFormat::Pdf) {
+    const std::uint64_t rasters = kPdfRasterBudget / run.largest_raster;  // the one being deflated among them
     by_memory = std::min(by_memory, rasters > 1 ? rasters - 1 : 0);
   }
   return static_cast<unsigned>(std::clamp<std::uint64_t>(std::min<std::uint64_t>(by_memory, pages), 1, cores));
@@ -266,17 +280,18 @@ Result<std::vector<std::uint8_t>> encode_page_jpeg(const Pixmap& pixmap, int qua
   return encode_jpeg_rgb(rgb, pixels.width, pixels.height, quality);
 }
 
-// PNG and JPEG: one file per page, made by `make` on the workers and written there under its
-// temporary name; here each is renamed into place in page order.
+// PNG and JPEG: one file per page, made by `make` (page, its file's path) on the workers and written
+// there under its temporary name (by `make` itself when it leaves a file in the work, else from the
+// bytes it leaves); here each is renamed into place in page order.
 template <class Make>
 Result<ExportOutcome> export_page_files(ExportRun& run, Make&& make, std::string_view create_prefix,
                                         std::string_view write_prefix) {
   std::vector<std::filesystem::path> files;
   const ComicPage* first_page = run.project.pages.data();
   auto make_and_write = [&](const ComicPage& page) {
-    PageWork work = make(page);
-    write_page_file(page_path(run, static_cast<std::size_t>(&page - first_page) + 1), work, create_prefix,
-                    write_prefix);
+    const std::filesystem::path path = page_path(run, static_cast<std::size_t>(&page - first_page) + 1);
+    PageWork work = make(page, path);
+    if (!work.file) write_page_file(path, work, create_prefix, write_prefix);
     return work;
   };
   // A page whose file failed while later pages' files were being written beside it (a disk that
@@ -307,21 +322,35 @@ Result<ExportOutcome> export_page_files(ExportRun& run, Make&& make, std::string
   return outcome_of(run, std::move(files));
 }
 
+// Each page is encoded straight into its file, so no encoded copy is held beside the raster; the
+// raster goes back before the flush to disk. Any failure on the way counts as the file's (a page
+// whose file failed beside others is tried again alone, as for a full disk).
 Result<ExportOutcome> export_png(ExportRun& run) {
-  auto make = [&](const ComicPage& page) {
-    const PageRaster pixmap(run, run.render(page, run.transparent));
-    if (!pixmap) return failed_page(pixmap.error());
+  auto make = [&](const ComicPage& page, const std::filesystem::path& path) {
     PageWork work;
-    auto png = encode_png(pixmap_pixels(*pixmap));
-    if (png) work.bytes = std::move(*png);
-    else work.late_error = png.error();
+    auto failed_file = [&](const std::string& cause) {
+      work.error = "Failed to save PNG: " + cause;
+      work.file_failed = true;
+      return std::move(work);
+    };
+    std::optional<ReplacingFile> written;
+    {
+      const PageRaster pixmap(run, run.render(page, run.transparent));
+      if (!pixmap) return failed_page(pixmap.error());
+      auto file = ReplacingFile::create(path);
+      if (!file) return failed_file(file.error());
+      if (auto st = write_png(pixmap_pixels(*pixmap), file->file()); !st) return failed_file(st.error());
+      written.emplace(std::move(*file));
+    }
+    if (auto st = written->finish_writing(); !st) return failed_file(st.error());
+    work.file.emplace(std::move(*written));
     return work;
   };
   return export_page_files(run, make, "Failed to save PNG: ", "Failed to save PNG: ");
 }
 
 Result<ExportOutcome> export_jpeg(ExportRun& run) {
-  auto make = [&](const ComicPage& page) {
+  auto make = [&](const ComicPage& page, const std::filesystem::path&) {
     const PageRaster pixmap(run, run.render(page, false));
     if (!pixmap) return failed_page(pixmap.error());
     bool alloc_failed = false;
@@ -465,19 +494,25 @@ Result<ExportOutcome> export_project(const ComicProject& project, const ExportSe
     run.page_failure = page_failure;
     run.dpi = settings.dpi < kMinExportDpi ? kMinExportDpi : settings.dpi;
     run.plan = plan_page_photos(project.pages, static_cast<float>(run.dpi) / 72.0f);
+    run.largest_raster = largest_raster_bytes(project, run.dpi);
+    run.page_bytes = run.largest_raster + run.largest_raster / 4;  // and a quarter more for the encoder's buffers
+    constexpr std::size_t kSlack = std::size_t{1} << 20;  // in case a header told less than its image holds
+    const std::size_t all_photos = run.plan.total_bytes + kSlack;
+    const bool photos_come_and_go = photos ? all_photos > photos->budget() : all_photos > kPhotosKeptWhole;
+    if (photos_come_and_go) run.working_memory = std::min(kWorkingMemory, physical_memory_bytes() / kRasterMemoryShare);
     if (photos) {
       run.photos = photos;
     } else {
-      constexpr std::size_t kSlack = std::size_t{1} << 20;  // in case a header told less than its image holds
-      run.own_photos.emplace(std::min(kExportPhotoBudget, run.plan.total_bytes + kSlack), false);
+      run.own_photos.emplace(photos_come_and_go ? static_cast<std::size_t>(run.working_memory) : all_photos, false);
       run.photos = &*run.own_photos;
     }
-    run.workers = worker_count(run, workers, run.plan.total_bytes > run.photos->budget());
+    run.workers = worker_count(run, workers);
     // The photos are made beside the workers, in page order just ahead of the pages that need
     // them, on every core (a worker whose page waits for photos takes no raster meanwhile).
     if (!run.plan.photos.empty())
-      run.preparation = std::make_unique<PagePhotoPreparation>(run.plan, *run.photos,
-                                                               std::max(1u, std::thread::hardware_concurrency()));
+      run.preparation = std::make_unique<PagePhotoPreparation>(
+          run.plan, *run.photos, std::max(1u, std::thread::hardware_concurrency()),
+          static_cast<std::size_t>(run.working_memory), static_cast<std::size_t>(run.page_bytes));
     switch (settings.format) {
       case ExportFormat::Png: return export_png(run);
       case ExportFormat::Jpeg: return export_jpeg(run);

@@ -32,9 +32,12 @@ PagePhotoPlan plan_page_photos(std::span<const ComicPage> pages, float scale) {
   return plan;
 }
 
-PagePhotoPreparation::PagePhotoPreparation(const PagePhotoPlan& plan, PhotoCache& cache, unsigned threads)
+PagePhotoPreparation::PagePhotoPreparation(const PagePhotoPlan& plan, PhotoCache& cache, unsigned threads,
+                                           std::size_t working_bytes, std::size_t raster_bytes)
     : plan_(plan),
       cache_(cache),
+      working_(working_bytes),
+      raster_bytes_(raster_bytes),
       done_(plan.photos.size(), false),
       reserved_by_last_page_(plan.photos_through.size(), 0),
       rendered_(plan.photos_through.size(), false) {
@@ -67,9 +70,15 @@ bool PagePhotoPreparation::page_ready(std::size_t k) const {
   return stopping_ || k >= plan_.photos_through.size() || done_through_ >= plan_.photos_through[k];
 }
 
-// Room in the budget comes only from renders that end without this page: those of earlier pages
-// holding pins.
+bool PagePhotoPreparation::fits(std::size_t cost) const {
+  if (reserved_ + cost > cache_.budget()) return false;
+  return working_ == 0 || reserved_ + cost + (rasters_ + 1) * raster_bytes_ <= working_;
+}
+
+// Room comes only from what ends without this page: renders of earlier pages holding pins, and
+// (with a working budget) the rasters in use, whose pages are already drawn or drawing.
 bool PagePhotoPreparation::room_may_come(std::size_t page) const {
+  if (working_ > 0 && rasters_ > 0) return true;
   return !pinned_pages_.empty() && *pinned_pages_.begin() < page;
 }
 
@@ -85,8 +94,9 @@ void PagePhotoPreparation::page_rendered(std::size_t k) {
     if (rendered_[k]) return;
     rendered_[k] = true;
   }
+  // No later page draws these photos: their memory is given back at once.
   pins_by_last_page_[k]->release();
-  // The room the photos pinned until this page took is free again.
+  cache_.drop_unpinned();
   std::lock_guard lock(mutex_);
   reserved_ -= reserved_by_last_page_[k];
   reserved_by_last_page_[k] = 0;
@@ -94,20 +104,32 @@ void PagePhotoPreparation::page_rendered(std::size_t k) {
   changed_.notify_all();
 }
 
+void PagePhotoPreparation::begin_raster() {
+  if (working_ == 0) return;
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return stopping_ || rasters_ == 0 || reserved_ + (rasters_ + 1) * raster_bytes_ <= working_; });
+  ++rasters_;
+}
+
+void PagePhotoPreparation::end_raster() {
+  if (working_ == 0) return;
+  std::lock_guard lock(mutex_);
+  if (rasters_ > 0) --rasters_;
+  changed_.notify_all();
+}
+
 void PagePhotoPreparation::work() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    const std::size_t budget = cache_.budget();
     changed_.wait(lock, [&] {
       if (stopping_ || next_ >= plan_.photos.size()) return true;
       const PagePhotoPlan::Photo& photo = plan_.photos[next_];
-      return reserved_ + photo.cost <= budget || !room_may_come(photo.first_page);
+      return fits(photo.cost) || !room_may_come(photo.first_page);
     });
     if (stopping_ || next_ >= plan_.photos.size()) return;
     const std::size_t i = next_++;
     const PagePhotoPlan::Photo& photo = plan_.photos[i];
-    const bool fits = reserved_ + photo.cost <= budget;
-    if (fits && !rendered_[photo.last_page]) {
+    if (fits(photo.cost) && !rendered_[photo.last_page]) {
       reserved_ += photo.cost;
       reserved_by_last_page_[photo.last_page] += photo.cost;
       pinned_pages_.insert(photo.last_page);
@@ -119,7 +141,7 @@ void PagePhotoPreparation::work() {
       }
       lock.lock();
     }
-    // A photo that cannot fit beside the pins that will stay is left to its render.
+    // A photo that can never fit beside what stays is left to its render.
     done_[i] = true;
     while (done_through_ < done_.size() && done_[done_through_]) ++done_through_;
     changed_.notify_all();

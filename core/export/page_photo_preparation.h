@@ -37,10 +37,15 @@ PagePhotoPlan plan_page_photos(std::span<const ComicPage> pages, float scale);
 // in plan order. A photo is begun only when it fits in the cache's budget beside the photos still
 // pinned, waiting while renders of earlier pages may yet free room; one that could never fit is
 // left to the render that needs it. Each made photo stays pinned from then until the render of the
-// last page that draws it ends, so no eviction ever makes it decode again.
+// last page that draws it ends, so no eviction ever makes it decode again; then it is dropped.
+//
+// With a working budget the photos pinned and the page rasters in use share it: a photo is begun
+// only with room for one more raster beside them, and a page takes its raster (begin_raster) only
+// when it fits beside the photos and the other rasters, or when no other raster is in use.
 class PagePhotoPreparation {
  public:
-  PagePhotoPreparation(const PagePhotoPlan& plan, PhotoCache& cache, unsigned threads);
+  PagePhotoPreparation(const PagePhotoPlan& plan, PhotoCache& cache, unsigned threads, std::size_t working_bytes = 0,
+                       std::size_t raster_bytes = 0);
   ~PagePhotoPreparation();  // stops beginning photos and joins the threads; every pin is released
   PagePhotoPreparation(const PagePhotoPreparation&) = delete;
   PagePhotoPreparation& operator=(const PagePhotoPreparation&) = delete;
@@ -49,26 +54,35 @@ class PagePhotoPreparation {
   void wait_for_page(std::size_t k);
   // The render of page k has ended: the photos it was the last to draw are let go.
   void page_rendered(std::size_t k);
+  // With a working budget: waits until a page raster fits (at once after stop()), then counts it in
+  // use until end_raster(). Without one, they do nothing.
+  bool shares_working_memory() const { return working_ > 0; }
+  void begin_raster();
+  void end_raster();
   // No further photo is begun and nobody waits any more (the export ends early).
   void stop();
 
  private:
   void work();
-  bool page_ready(std::size_t k) const;       // holds mutex_
+  bool page_ready(std::size_t k) const;        // holds mutex_
+  bool fits(std::size_t cost) const;           // holds mutex_
   bool room_may_come(std::size_t page) const;  // holds mutex_
 
   const PagePhotoPlan& plan_;
   PhotoCache& cache_;
+  const std::size_t working_;
+  const std::size_t raster_bytes_;
   std::vector<std::unique_ptr<PhotoPins>> pins_by_last_page_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::size_t next_ = 0;           // the next photo to begin
-  std::vector<bool> done_;         // made, or left to the render
-  std::size_t done_through_ = 0;   // photos[0 .. done_through_) are all done
-  std::size_t reserved_ = 0;       // bytes of the photos begun and still pinned
+  std::size_t next_ = 0;          // the next photo to begin
+  std::vector<bool> done_;        // made, or left to the render
+  std::size_t done_through_ = 0;  // photos[0 .. done_through_) are all done
+  std::size_t reserved_ = 0;      // bytes of the photos begun and still pinned
   std::vector<std::size_t> reserved_by_last_page_;
   std::set<std::size_t> pinned_pages_;  // the last pages of photos begun and still pinned
   std::vector<bool> rendered_;
+  std::size_t rasters_ = 0;  // page rasters in use, with a working budget
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

@@ -116,9 +116,10 @@ PhotoCache::Value PhotoCache::fetch(const Key& key, const ImageData& data, bool 
 bool PhotoCache::keep_locked(const Key& key, const ImageData& data, const Value& value, PhotoPins* pins) {
   const std::size_t cost = kEntryOverhead + (value.bitmap ? value.bitmap->pixels.size() : 0) +
                            (value.photo ? value.photo->byte_size() : 0);
-  if (cost > budget_) return false;  // too large to keep; the caller still gets it
+  // Too large to keep, or no room beside the pinned entries: the caller still gets it, and nothing
+  // is evicted for it.
+  if (cost > budget_ || pinned_bytes_ + cost > budget_) return false;
   evict_to(budget_ - cost);
-  if (used_ + cost > budget_) return false;  // no room beside the pinned entries
   lru_.push_front(Entry{key, data.shared(), value, cost, next_serial_++, 0});
   index_.emplace(key, lru_.begin());
   used_ += cost;
@@ -131,7 +132,10 @@ void PhotoCache::pin_locked(Entry& entry, PhotoPins& pins) {
   for (const PhotoPins::Held& held : pins.held_)
     if (held.serial == entry.serial) return;
   pins.held_.push_back({entry.key, entry.serial});
-  if (entry.pins++ == 0) ++pinned_;
+  if (entry.pins++ == 0) {
+    ++pinned_;
+    pinned_bytes_ += entry.cost;
+  }
 }
 
 void PhotoCache::release(PhotoPins& pins) {
@@ -139,7 +143,10 @@ void PhotoCache::release(PhotoPins& pins) {
   for (const PhotoPins::Held& held : pins.held_) {
     auto it = index_.find(held.key);
     if (it == index_.end() || it->second->serial != held.serial) continue;  // cleared meanwhile
-    if (--it->second->pins == 0) --pinned_;
+    if (--it->second->pins == 0) {
+      --pinned_;
+      pinned_bytes_ -= it->second->cost;
+    }
   }
   pins.held_.clear();
   evict_to(budget_);  // a budget lowered while they were pinned
@@ -256,6 +263,12 @@ void PhotoCache::clear() {
   lru_.clear();
   used_ = 0;
   pinned_ = 0;
+  pinned_bytes_ = 0;
+}
+
+void PhotoCache::drop_unpinned() {
+  std::lock_guard lock(mutex_);
+  evict_to(0);
 }
 
 void PhotoCache::set_budget(std::size_t budget_bytes) {

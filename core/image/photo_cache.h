@@ -84,6 +84,8 @@ class PhotoCache {
 
   // Drops every entry, pinned ones too (their pins then hold nothing).
   void clear();
+  // Drops every entry that is not pinned (work that will ask for nothing again gives its memory back).
+  void drop_unpinned();
   // A smaller budget evicts what is not pinned at once, the pinned rest when it is released.
   void set_budget(std::size_t budget_bytes);
   std::size_t budget() const;
@@ -149,7 +151,8 @@ class PhotoCache {
   const bool keep_straight_;
   std::size_t used_ = 0;
   std::size_t peak_ = 0;
-  std::size_t pinned_ = 0;
+  std::size_t pinned_ = 0;        // entries pinned
+  std::size_t pinned_bytes_ = 0;  // and their bytes
   std::uint64_t next_serial_ = 1;
   std::list<Entry> lru_;  // most recently used first
   std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
