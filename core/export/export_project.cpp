@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
 #include <thread>
-#include <zlib.h>
 
 #include "export/block_deflate.h"
 #include "export/jpeg_encoder.h"

@@ -12,20 +12,24 @@ PagePhotoPlan plan_page_photos(std::span<const ComicPage> pages, float scale) {
   PagePhotoPlan plan;
   std::unordered_map<PhotoCache::Key, std::size_t, PhotoCache::KeyHash> index;
   for (std::size_t k = 0; k < pages.size(); ++k) {
+    std::vector<std::size_t>& drawn = plan.photos_of_page.emplace_back();
     for (const ComicElement& element : pages[k].elements) {
       std::optional<PhotoRequest> request = element_photo_request(element, scale);
       if (!request) continue;
       const auto [it, added] = index.try_emplace(PhotoCache::premultiplied_key(*request), plan.photos.size());
-      if (!added) {
-        plan.photos[it->second].last_page = k;
-        continue;
+      if (added) {
+        PagePhotoPlan::Photo photo;
+        photo.cost = PhotoCache::premultiplied_cost(*request);
+        photo.request = std::move(*request);
+        photo.first_page = k;
+        plan.total_bytes += photo.cost;
+        plan.photos.push_back(std::move(photo));
       }
-      PagePhotoPlan::Photo photo;
-      photo.cost = PhotoCache::premultiplied_cost(*request);
-      photo.request = std::move(*request);
-      photo.first_page = photo.last_page = k;
-      plan.total_bytes += photo.cost;
-      plan.photos.push_back(std::move(photo));
+      PagePhotoPlan::Photo& photo = plan.photos[it->second];
+      if (photo.page_count > 0 && photo.last_page == k) continue;  // drawn twice on one page
+      photo.last_page = k;
+      ++photo.page_count;
+      drawn.push_back(it->second);
     }
     plan.photos_through.push_back(plan.photos.size());
   }
@@ -39,11 +43,14 @@ PagePhotoPreparation::PagePhotoPreparation(const PagePhotoPlan& plan, PhotoCache
       working_(working_bytes),
       raster_bytes_(raster_bytes),
       done_(plan.photos.size(), false),
-      reserved_by_last_page_(plan.photos_through.size(), 0),
+      reserved_photo_(plan.photos.size(), false),
       rendered_(plan.photos_through.size(), false) {
-  pins_by_last_page_.reserve(plan.photos_through.size());
-  for (std::size_t k = 0; k < plan.photos_through.size(); ++k)
-    pins_by_last_page_.push_back(std::make_unique<PhotoPins>(cache));
+  pins_.reserve(plan.photos.size());
+  pages_to_render_.reserve(plan.photos.size());
+  for (const PagePhotoPlan::Photo& photo : plan.photos) {
+    pins_.push_back(std::make_unique<PhotoPins>(cache));
+    pages_to_render_.push_back(photo.page_count);
+  }
   const std::size_t wanted = std::min<std::size_t>(threads, plan.photos.size());
   try {
     for (std::size_t i = 0; i < wanted; ++i) threads_.emplace_back([this] { work(); });
@@ -79,7 +86,7 @@ bool PagePhotoPreparation::fits(std::size_t cost) const {
 // (with a working budget) the rasters in use, whose pages are already drawn or drawing.
 bool PagePhotoPreparation::room_may_come(std::size_t page) const {
   if (working_ > 0 && rasters_ > 0) return true;
-  return !pinned_pages_.empty() && *pinned_pages_.begin() < page;
+  return !pinned_last_pages_.empty() && *pinned_last_pages_.begin() < page;
 }
 
 void PagePhotoPreparation::wait_for_page(std::size_t k) {
@@ -89,18 +96,25 @@ void PagePhotoPreparation::wait_for_page(std::size_t k) {
 
 void PagePhotoPreparation::page_rendered(std::size_t k) {
   if (k >= rendered_.size()) return;
+  std::vector<std::size_t> done_with;
   {
     std::lock_guard lock(mutex_);
     if (rendered_[k]) return;
     rendered_[k] = true;
+    for (std::size_t i : plan_.photos_of_page[k])
+      if (--pages_to_render_[i] == 0) done_with.push_back(i);
   }
-  // No later page draws these photos: their memory is given back at once.
-  pins_by_last_page_[k]->release();
+  if (done_with.empty()) return;
+  // No page still to render draws these photos: their memory is given back at once.
+  for (std::size_t i : done_with) pins_[i]->release();
   cache_.drop_unpinned();
   std::lock_guard lock(mutex_);
-  reserved_ -= reserved_by_last_page_[k];
-  reserved_by_last_page_[k] = 0;
-  pinned_pages_.erase(k);
+  for (std::size_t i : done_with) {
+    if (!reserved_photo_[i]) continue;
+    reserved_photo_[i] = false;
+    reserved_ -= plan_.photos[i].cost;
+    pinned_last_pages_.erase(pinned_last_pages_.find(plan_.photos[i].last_page));
+  }
   changed_.notify_all();
 }
 
@@ -129,13 +143,13 @@ void PagePhotoPreparation::work() {
     if (stopping_ || next_ >= plan_.photos.size()) return;
     const std::size_t i = next_++;
     const PagePhotoPlan::Photo& photo = plan_.photos[i];
-    if (fits(photo.cost) && !rendered_[photo.last_page]) {
+    if (fits(photo.cost) && pages_to_render_[i] > 0) {
       reserved_ += photo.cost;
-      reserved_by_last_page_[photo.last_page] += photo.cost;
-      pinned_pages_.insert(photo.last_page);
+      reserved_photo_[i] = true;
+      pinned_last_pages_.insert(photo.last_page);
       lock.unlock();
       try {
-        (void)pins_by_last_page_[photo.last_page]->premultiplied(photo.request);
+        (void)pins_[i]->premultiplied(photo.request);
       } catch (const std::bad_alloc&) {
         // Left for the render, which reports what it cannot draw.
       }

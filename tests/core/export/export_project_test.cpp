@@ -661,5 +661,30 @@ TEST(ExportProject, EachPhotoIsDecodedOncePerExportWithinThePhotoBudget) {
   }
 }
 
+// A photo drawn last on a slow page and first on a quick one: the quick page's render ends first,
+// yet the photo stays until the slow page has drawn it too, so it is decoded once.
+TEST(ExportProject, APhotoOfPagesRenderedOutOfOrderIsDecodedOnce) {
+  const ImageData shared = own_photo(7);
+  ComicElement photo_panel = test::plain_element(ElementKind::Panel, {{5, 5}, {90, 90}});
+  photo_panel.imageData = shared;
+  ComicProject project;
+  ComicPage slow = small_page(1, 1500, 1500);
+  ComicElement dots = test::plain_element(ElementKind::Panel, {{0, 0}, {1500, 1500}});
+  dots.fillPattern = FillPattern::Halftone;  // many thousand marks before the photo
+  dots.strokeHex = "#000000";
+  slow.elements.push_back(dots);
+  slow.elements.push_back(photo_panel);
+  ComicPage quick = small_page(2, 100, 100);
+  quick.elements.insert(quick.elements.begin(), photo_panel);
+  project.pages = {slow, quick};
+  const fs::path dir = test::scratch_dir("export_out_of_order");
+  for (int run = 0; run < 3; ++run) {
+    const std::uint64_t before = image_decode_count();
+    auto outcome = export_project(project, {dir / "comic.jpg", 72, ExportFormat::Jpeg}, test_fonts(), false, 2);
+    ASSERT_TRUE(outcome.ok()) << outcome.error();
+    EXPECT_EQ(image_decode_count() - before, 1u) << "run " << run;
+  }
+}
+
 }  // namespace
 }  // namespace vantrel
