@@ -242,7 +242,9 @@ TEST(PhotoCache, TheSharedBudgetFollowsPhysicalMemoryWithinItsFloorAndCap) {
   const std::size_t budget = PhotoCache::shared_budget_bytes();
   EXPECT_GE(budget, PhotoCache::kSharedBudgetFloor);
   EXPECT_LE(budget, PhotoCache::kSharedBudgetCap);
-  if (share >= PhotoCache::kSharedBudgetFloor && share <= PhotoCache::kSharedBudgetCap) EXPECT_EQ(budget, share);
+  if (share >= PhotoCache::kSharedBudgetFloor && share <= PhotoCache::kSharedBudgetCap) {
+    EXPECT_EQ(budget, share);
+  }
   EXPECT_EQ(shared_photo_cache().budget(), budget);
 }
 
