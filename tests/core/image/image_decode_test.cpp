@@ -463,5 +463,55 @@ TEST(ImageDecode, PremultipliedDecodesAreThePremultipliedPlainDecodes) {
   EXPECT_FALSE(decoded_size_from_header(Bytes{0xFF, 0xD8, 0xFF}, 40, 30));  // no frame header yet
 }
 
+// A palette image's pixels that index past its palette are black on every decode (never whatever
+// the decoder's memory held), a file with the old 12-byte header uses every entry it has, and a
+// palette image whose pixels begin inside its header is corrupt.
+TEST(ImageDecode, PaletteBmpsGiveEveryPixelAColour) {
+  auto header = [](std::uint32_t header_size, std::uint32_t offset, std::uint32_t file_size) {
+    Bytes v{'B', 'M'};
+    put32(v, file_size);
+    put32(v, 0);
+    put32(v, offset);
+    put32(v, header_size);
+    return v;
+  };
+  // 8 bits a pixel, two colours (red, green), indices 5 and 200 past them.
+  Bytes eight = header(40, 62, 70);
+  put32(eight, 4);
+  put32(eight, 2);
+  put16(eight, 1);
+  put16(eight, 8);
+  for (std::uint32_t field : {0u, 0u, 0u, 0u, 2u, 0u}) put32(eight, field);
+  eight.insert(eight.end(), {0, 0, 255, 0, 0, 255, 0, 0});  // B, G, R, unused
+  eight.insert(eight.end(), {0, 1, 5, 200, 1, 0, 0, 1});      // bottom row first
+  const Bytes red = {255, 0, 0, 255}, green = {0, 255, 0, 255}, black = {0, 0, 0, 255};
+  auto expected = [](std::initializer_list<Bytes> pixels) {
+    Bytes out;
+    for (const Bytes& p : pixels) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  auto got = decode(eight);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->pixels, expected({green, red, red, green, red, green, black, black}));
+  EXPECT_EQ(decode(eight)->pixels, got->pixels);
+
+  // The old core header: 1 bit a pixel, a palette of two 3-byte entries (blue, white).
+  Bytes core = header(12, 32, 36);
+  put16(core, 8);
+  put16(core, 1);
+  put16(core, 1);
+  put16(core, 1);
+  core.insert(core.end(), {255, 0, 0, 255, 255, 255});
+  core.insert(core.end(), {0b10100000, 0, 0, 0});
+  const Bytes blue = {0, 0, 255, 255}, white = {255, 255, 255, 255};
+  got = decode(core);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->pixels, expected({white, blue, white, blue, blue, blue, blue, blue}));
+
+  Bytes inside = eight;
+  inside[10] = 50;  // the pixels would begin inside the header: no palette at all
+  EXPECT_FALSE(decode(inside));
+}
+
 }  // namespace
 }  // namespace vantrel
