@@ -58,8 +58,9 @@ EditorApp EditorApp::create(AppServices& services, std::optional<std::filesystem
   } else {
     // A draft found at start stays on offer until the user decides, also when a
     // start file opened: otherwise the next autosave would overwrite it unseen.
+    // Only a regular file can be a draft: a FIFO, a device or a folder of that name is none.
     std::error_code ec;
-    app.recovery_available = std::filesystem::exists(app.recovery_path(), ec);
+    app.recovery_available = std::filesystem::is_regular_file(app.recovery_path(), ec);
   }
 
   // The canvas shows the first page at once: its photos decode side by side now.

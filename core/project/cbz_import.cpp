@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <new>
 #include <unistd.h>
 #include <zip.h>
@@ -119,8 +120,19 @@ ComicPage build_cbz_page(std::uint64_t n, ImageData bytes) {
 
 Result<ComicProject> import_cbz(const std::filesystem::path& path) {
   const std::string title = utf8_file_stem(path).value_or("Imported CBZ");
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a FIFO put in the file's place cannot hang the open before the type check.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return make_error("Cannot open CBZ: " + system_error_text(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return make_error("Cannot open CBZ: " + system_error_text(error));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return make_error("Cannot open CBZ: not a regular file");
+  }
   int zip_err = 0;
   zip_t* za = zip_fdopen(fd, 0, &zip_err);  // takes the descriptor on success only
   if (!za) {

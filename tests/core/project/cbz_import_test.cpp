@@ -2,6 +2,7 @@
 #include "project/project_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <png.h>
 #include <zip.h>
 
@@ -160,6 +161,15 @@ TEST(CbzImport, ErrorTexts) {
 
   auto empty = write_stored_archive(dir / "empty.cbz", {});
   EXPECT_EQ(import_cbz(empty).error(), "No readable images found inside CBZ archive.");
+
+  // Neither a FIFO (whose open must not wait for a writer) nor a folder is an archive.
+  ASSERT_EQ(::mkfifo((dir / "pipe.cbz").c_str(), 0600), 0);
+  std::filesystem::create_directories(dir / "folder.cbz");
+  for (const char* name : {"pipe.cbz", "folder.cbz"}) {
+    auto refused = import_cbz(dir / name);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), "Cannot open CBZ: not a regular file") << name;
+  }
 }
 
 TEST(CbzImport, TitleFallsBackWhenTheStemIsNotUtf8) {

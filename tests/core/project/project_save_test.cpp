@@ -316,6 +316,17 @@ TEST(SaveProject, ASymbolicLinkStaysAndItsTargetGetsTheNewContent) {
   ASSERT_TRUE(save_project(test::two_page_project(), dir / "real" / "dangling.vantrel"));
   EXPECT_TRUE(fs::is_symlink(dir / "real" / "dangling.vantrel"));
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "real" / "later.vantrel")));
+  // A link to a FIFO or a folder is replaced itself: what it names is never renamed over.
+  ASSERT_EQ(::mkfifo((dir / "real" / "pipe").c_str(), 0600), 0);
+  fs::create_symlink("pipe", dir / "real" / "to-pipe.vantrel");
+  fs::create_symlink("../links", dir / "real" / "to-folder.vantrel");
+  for (const char* link : {"to-pipe.vantrel", "to-folder.vantrel"}) {
+    SCOPED_TRACE(link);
+    ASSERT_TRUE(save_project(test::two_page_project(), dir / "real" / link));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "real" / link)));
+  }
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir / "real" / "pipe")));
+  EXPECT_TRUE(fs::is_directory(fs::symlink_status(dir / "links")));
 }
 
 TEST(SaveProject, TemporaryNameBesideTheTarget) {
