@@ -40,11 +40,13 @@ bool autosave_due(const EditorApp& app, Instant now) {
 
 void start_autosave(EditorApp& app) {
   app.last_autosave = app.services().now();
-  app.autosaving = true;
+  // The copy and the channel first: when memory runs out for them, no job is marked as running
+  // and the next mark tries again.
   auto [tx, rx] = JobChannel<AutosaveDone>::make();
-  app.autosave_rx = std::move(rx);
   auto job = std::make_shared<AutosaveJob>(
       AutosaveJob{std::move(tx), app.recovery_path(), app.project.clone(), app.recovery_generation});
+  app.autosaving = true;
+  app.autosave_rx = std::move(rx);
   if (!app.services().start_job([job] { run_autosave_job(std::move(*job)); })) {
     // No thread: the job's sender is dropped with it and the poll reports the failure.
     job.reset();
@@ -60,12 +62,13 @@ void start_export(EditorApp& app, const std::filesystem::path& output_path) {
     copy.pages.push_back(std::move(only));
   }
   ExportSettings settings{output_path, app.export_dpi, app.export_format};
-  app.exporting = true;
-  app.last_export.reset();
+  // Everything the job needs first: running out of memory for it leaves no export marked running.
   auto [tx, rx] = JobChannel<ExportResult>::make();
-  app.export_rx = std::move(rx);
   auto job = std::make_shared<ExportJob>(ExportJob{std::move(tx), std::move(copy), std::move(settings),
                                                    app.export_transparent, bridge::clone_for_thread(app.fonts)});
+  app.exporting = true;
+  app.last_export.reset();
+  app.export_rx = std::move(rx);
   if (!app.services().start_job([job] { run_export_job(std::move(*job)); })) job.reset();
 }
 

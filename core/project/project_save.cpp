@@ -460,8 +460,12 @@ Status write_project_file(const ComicProject& project, const std::filesystem::pa
   // 9. The one step that touches the target.
   if (int rc = ops.replace(temp, destination); rc != 0)
     return abandon(make_error("Failed to replace saved project atomically: " + system_error_text(rc)), false);
-  // The rename is done; a failed folder sync cannot undo it, so it is not reported.
-  ops.sync_folder(folder.empty() ? std::filesystem::path(".") : folder);
+  // The rename is done; a failed folder sync cannot undo it, so it is not reported (nor is memory
+  // running out for it: the save has happened).
+  try {
+    ops.sync_folder(folder.empty() ? std::filesystem::path(".") : folder);
+  } catch (const std::bad_alloc&) {
+  }
   return {};
 }
 

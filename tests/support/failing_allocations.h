@@ -31,12 +31,14 @@ class FailingAllocations {
 };
 
 // Runs `body` once for every allocation it makes, failing that one allocation each time, until a
-// run makes no allocation fail; `check(failed)` runs after each run. Returns
-// the number of runs. For sweeping a whole operation through every point it can run out of memory.
-template <class Body, class Check>
-std::size_t sweep_allocation_failures(Body&& body, Check&& check, std::size_t most_runs = 20000) {
+// run makes no allocation fail. `reset` runs before each run and `check(failed)` after it, both
+// with nothing armed. Returns the number of runs. For sweeping a whole operation through every
+// point at which it can run out of memory.
+template <class Reset, class Body, class Check>
+std::size_t sweep_allocation_failures(Reset&& reset, Body&& body, Check&& check, std::size_t most_runs = 20000) {
   std::size_t runs = 0;
   for (std::size_t allowed = 0; runs < most_runs; ++allowed) {
+    reset();
     bool failed = false;
     {
       FailingAllocations failing = FailingAllocations::once_after(allowed);

@@ -421,7 +421,7 @@ TEST(ImageHeader, AgreesWithTheDecodersAndRefusesFromTheHeadAlone) {
       {"jpeg", over(frame_jpeg, sof + 5, {0xFF, 0xFF, 0xFF, 0xFF})},
   };
   for (const auto& [name, bytes] : oversized) {
-    const std::size_t head = std::max<std::size_t>(40, sof + 10);
+    const std::size_t head = std::min(bytes.size(), std::max<std::size_t>(40, sof + 10));
     EXPECT_EQ(probe_image_header(Bytes(bytes.begin(), bytes.begin() + head), false), ImageHeaderVerdict::OverLimit)
         << name;
     EXPECT_FALSE(decode(bytes)) << name;

@@ -467,6 +467,7 @@ TEST(ProjectFileMemory, EveryFailedAllocationOfASaveIsAFailureThatLeavesTheOldFi
   std::size_t failures = 0;
   std::string before = test::read_file(target);
   const std::size_t runs = test::sweep_allocation_failures(
+      [] {},
       [&] {
         Status saved = save_project(changed, target);
         if (!saved) {
@@ -493,6 +494,7 @@ TEST(ProjectFileMemory, EveryFailedAllocationOfAnOpenFailsItWholeNeverDroppingAP
   ASSERT_TRUE(save_project(project, file));
   std::size_t failures = 0;
   test::sweep_allocation_failures(
+      [] {},
       [&] {
         Result<OpenedProject> opened = open_project(file);
         if (!opened) {
