@@ -222,6 +222,34 @@ TEST(ChromeFrames, TheCardButtonsKeepTheCardsMarginAtAnyScale) {
   }
 }
 
+TEST(ChromeFrames, DelStandsAtTheCardRowsRightEndWithDupToItsLeft) {
+  HeadlessUi ui;
+  test::AppFixture f;
+  for (bool chinese : {false, true}) {
+    f.app.chinese = chinese;
+    ui.frame(f.app);
+    ui.frame(f.app);
+    for (int card = 1; card <= 2; ++card) {
+      auto frame = ui.rect_of("pages.card." + std::to_string(card));
+      auto del = ui.rect_of("pages.del." + std::to_string(card));
+      auto dup = ui.rect_of("pages.dup." + std::to_string(card));
+      ASSERT_TRUE(frame && del && dup);
+      EXPECT_LT(dup->second.x, del->first.x) << "card " << card << (chinese ? " zh" : " en");
+      EXPECT_NEAR(del->second.x, frame->second.x - 8.0f, 1.0f);  // flush with the card's inner edge
+    }
+  }
+  // One page: "Dup" alone takes the right end.
+  f.app.chinese = false;
+  f.app.project.pages.pop_back();
+  ui.frame(f.app);
+  ui.frame(f.app);
+  auto frame = ui.rect_of("pages.card.1");
+  auto dup = ui.rect_of("pages.dup.1");
+  ASSERT_TRUE(frame && dup);
+  EXPECT_FALSE(ui.rect_of("pages.del.1"));
+  EXPECT_NEAR(dup->second.x, frame->second.x - 8.0f, 1.0f);
+}
+
 TEST(ChromeFrames, StatusBarArrowsAndZoomButtons) {
   HeadlessUi ui;
   test::AppFixture f;
