@@ -9,6 +9,7 @@
 #include "app/ui/e2e_probe.h"
 #include "app/ui/interface_fonts.h"
 #include "app/ui/visuals.h"
+#include "app/ui/widgets.h"
 #include "model/color.h"
 
 namespace vantrel::ui {
@@ -318,13 +319,16 @@ bool field_card(const ThemePalette& palette, const char* id, const char* label, 
 
 float slider_row_width() { return kSliderRowWidth * kit_scale(); }
 
-bool slider_row(const char* id, double& value, ValueRange range) {
+bool slider_row(const ThemePalette& palette, const char* id, double& value, ValueRange range) {
   const float s = kit_scale();
   ImGui::PushID(id);
   ImGui::SetNextItemWidth(kSliderRailWidth * s);
   // The rail shows no text; the number sits in its own field beside it.
   bool changed = ImGui::SliderScalar("##rail", ImGuiDataType_Double, &value, &range.min, &range.max, "",
                                      ImGuiSliderFlags_AlwaysClamp | ImGuiSliderFlags_NoInput);
+  if (range.max > range.min)
+    fill_slider_rail(palette, static_cast<float>((value - range.min) / (range.max - range.min)),
+                     ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
   if (e2e_probe_enabled()) e2e_probe(probe_name("inspector_slider_", id));
   ImGui::SameLine(0, kSliderGap * s);
   ImGui::SetNextItemWidth((kSliderRowWidth - kSliderRailWidth - kSliderGap) * s);

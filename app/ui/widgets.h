@@ -14,6 +14,13 @@ void hover_outline(const ThemePalette& palette);
 // Draws the 1.5-wide accent outline of a selected item around the last item.
 void selection_outline(const ThemePalette& palette);
 
+// Where the filled part of a slider's rail ends: at the grab's left edge, for the
+// value's place (0..1) along a frame from x0 to x1.
+float slider_fill_end(float frame_x0, float frame_x1, float fraction, float grab_size);
+// Fills the rail of a slider whose frame is [frame_min, frame_max] from its left end
+// to the handle, in accent, over what ImGui drew.
+void fill_slider_rail(const ThemePalette& palette, float fraction, ImVec2 frame_min, ImVec2 frame_max);
+
 // ImGui sliders with the part of the rail before the handle filled in accent.
 bool filled_slider_float(const ThemePalette& palette, const char* label, float* value, float min, float max,
                          const char* format = "%.2f", ImGuiSliderFlags flags = 0);
