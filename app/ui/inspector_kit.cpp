@@ -4,8 +4,6 @@
 #include <cctype>
 #include <cmath>
 
-#include <imgui_stdlib.h>
-
 #include "app/ui/e2e_probe.h"
 #include "app/ui/interface_fonts.h"
 #include "app/ui/visuals.h"
@@ -371,7 +369,7 @@ bool colour_row(const char* id, const SwatchList& swatches, const ThemePalette& 
   ImGui::SameLine();
   ImGui::SetNextItemWidth(kHexFieldWidth * s);
   ImGui::PushFont(interface_fonts().mono);
-  changed |= ImGui::InputText("##hex", &target);
+  changed |= typed_text_field("##hex", target);
   ImGui::PopFont();
   if (e2e_probe_enabled()) e2e_probe(probe_name("inspector_colour_", id) + "_hex");
   float frame_h = ImGui::GetFrameHeight();
@@ -439,7 +437,8 @@ float page_name_field_width() { return kPageNameWidth * kit_scale(); }
 void page_name_field(ComicPage& page, EditSession& session) {
   std::string name = page.name;
   ImGui::SetNextItemWidth(page_name_field_width());
-  if (ImGui::InputText("##page_name", &name)) set_page_name(page, std::move(name), session);
+  if (typed_text_field("##page_name", name)) set_page_name(page, std::move(name), session);
+  if (e2e_probe_enabled()) e2e_probe("inspector_page_name");
 }
 
 namespace {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <imgui_stdlib.h>
+
 #include "app/ui/visuals.h"
 
 namespace vantrel::ui {
@@ -83,6 +85,15 @@ bool accent_button(const ThemePalette& palette, const char* label) {
 
 bool left_by_escape() {
   return ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+}
+
+bool typed_text_field(const char* id, std::string& text) {
+  std::string typed = text;
+  bool changed = ImGui::InputText(id, &text);
+  if (!left_by_escape()) return changed;
+  // Every keystroke was already taken: the frame that puts the old text back changes nothing.
+  text = std::move(typed);
+  return false;
 }
 
 }  // namespace vantrel::ui

@@ -3,6 +3,8 @@
 // rail is filled up to the handle.
 #pragma once
 
+#include <string>
+
 #include <imgui.h>
 
 #include "app/state/theme_palette.h"
@@ -34,5 +36,8 @@ bool accent_button(const ThemePalette& palette, const char* label);
 // whose field holds real writing (a script, a balloon's text) keeps the typed
 // text instead.
 bool left_by_escape();
+// A single-line text field on `text` that keeps what was typed when it is left
+// with Escape (see left_by_escape). True when the text changed in this frame.
+bool typed_text_field(const char* id, std::string& text);
 
 }  // namespace vantrel::ui

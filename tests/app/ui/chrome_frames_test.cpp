@@ -136,6 +136,31 @@ TEST(ChromeFrames, TypingInTheNameFieldMarksChangesWithoutUndo) {
   EXPECT_TRUE(f.app.undo_stack.empty());
 }
 
+// Escape leaves the name field with the typed name, which the unsaved mark then stands for.
+TEST(ChromeFrames, EscapeLeavesTheNameFieldWithTheTypedName) {
+  constexpr int kEscapeKey = 27;
+  HeadlessUi ui;
+  test::AppFixture f;
+  f.app.project.pages.clear();
+  ui.frame(f.app);
+  ASSERT_TRUE(ui.click(f.app, "topbar_title"));
+  ImGuiIO& io = ImGui::GetIO();
+  io.AddInputCharactersUTF8("Two");
+  ui.frame(f.app);
+  const std::string typed = f.app.project.title;  // typed where the click put the cursor
+  ASSERT_NE(typed.find("Two"), std::string::npos) << typed;
+  io.KeyMap[ImGuiKey_Escape] = kEscapeKey;
+  io.KeysDown[kEscapeKey] = true;
+  ui.frame(f.app);
+  io.KeysDown[kEscapeKey] = false;
+  ui.frame(f.app);
+  ui.frame(f.app);
+  EXPECT_FALSE(io.WantTextInput);  // the field was left
+  EXPECT_EQ(f.app.project.title, typed);
+  EXPECT_TRUE(f.app.dirty);
+  EXPECT_TRUE(f.app.undo_stack.empty());
+}
+
 TEST(ChromeFrames, ARecentPickWithUnsavedChangesWaitsForThePrompt) {
   HeadlessUi ui;
   test::AppFixture f;
