@@ -25,6 +25,7 @@
 #include "app/jobs/background_jobs.h"
 #include "app/services/platform_services.h"
 #include "app/shell/cursor_set.h"
+#include "app/shell/native_window.h"
 #include "app/ui/canvas_cursor.h"
 #include "app/ui/e2e_probe.h"
 #include "app/ui/gl_texture.h"
@@ -120,6 +121,14 @@ void on_drop(GLFWwindow* window, int count, const char** paths) {
   g_input->drop_pointer = Vec2f{static_cast<float>(x), static_cast<float>(y)};
   for (int i = 0; i < count; ++i)
     if (paths[i]) g_input->dropped.emplace_back(paths[i]);
+}
+
+// A pointer button went down in the window and is still held, as the window's own events tell
+// (during another program's drag the pointer is that program's, and the window sees no press).
+bool window_holds_button(GLFWwindow* window) {
+  for (int b = GLFW_MOUSE_BUTTON_1; b <= GLFW_MOUSE_BUTTON_LAST; ++b)
+    if (glfwGetMouseButton(window, b) == GLFW_PRESS) return true;
+  return false;
 }
 
 void set_icon(GLFWwindow* window) {
@@ -289,6 +298,7 @@ Status run_window_shell(const StartOptions& options) {
   glfwSetDropCallback(window, on_drop);
 
   platform::ui_init();
+  platform::watch_drags_over(native_window_of(window));
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
@@ -343,6 +353,7 @@ Status run_window_shell(const StartOptions& options) {
     input.screenshot = std::move(delivered);
     delivered.reset();
     input.text_focus = io.WantTextInput;
+    input.window_holds_button = window_holds_button(window);
     if (glfwGetKey(window, GLFW_KEY_LEFT_SHIFT) == GLFW_PRESS || glfwGetKey(window, GLFW_KEY_RIGHT_SHIFT) == GLFW_PRESS)
       input.held_mods |= kModShift;
     if (glfwGetKey(window, GLFW_KEY_LEFT_CONTROL) == GLFW_PRESS ||
@@ -409,6 +420,8 @@ Status run_window_shell(const StartOptions& options) {
 
     bool drawing_wants_more = std::exchange(app.repaint_requested, false);
     repaint_now = out.repaint_now || out.close || app_close || drawing_wants_more || delivered.has_value();
+    // A drag over the window sends events only while it moves: keep asking while it lasts.
+    repaint_now = repaint_now || app.files_dragged_over;
     wait = kIdleWaitSeconds;
     if (out.repaint_after_seconds) wait = std::min(wait, *out.repaint_after_seconds);
     // A status message disappears on time even when nothing else happens.
@@ -426,6 +439,7 @@ Status run_window_shell(const StartOptions& options) {
   }
   ui::delete_released_textures();
   g_input = nullptr;
+  platform::stop_watching_drags();
   cursors.destroy();
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplGlfw_Shutdown();
