@@ -216,8 +216,8 @@ double ms_since_launch() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_launched).count();
 }
 
-// Where the time to the first frame went, printed once the first frame is on the screen (in the
-// screenshot tour, or when VANTREL_STARTUP_TIMING is set).
+// Where the time to the first frame went, printed once the first frame is on the screen when
+// VANTREL_STARTUP_TIMING is set.
 struct StartupTimes {
   double window_ms = 0;           // launch to the window and its OpenGL context
   double interface_fonts_ms = 0;  // the interface font atlas
@@ -314,8 +314,9 @@ Status run_window_shell(const StartOptions& options) {
   startup.window_ms = ms_since_launch();
   ui::install_interface_fonts(io, scale);
   startup.interface_fonts_ms = ms_since_launch() - startup.window_ms;
+  // Timing lines only when asked (bench/startup.sh asks, with the tour); a tour alone prints none.
   const char* timing_env = std::getenv("VANTREL_STARTUP_TIMING");
-  const bool print_timing = options.tour_dir.has_value() || (timing_env && *timing_env);
+  const bool print_timing = timing_env && *timing_env;
   // The shell shows the cursors itself: the back end has no diagonal or hand-grab cursors on GLFW 3.3.
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
   CursorSet cursors;
@@ -430,7 +431,7 @@ Status run_window_shell(const StartOptions& options) {
       wait = std::min(wait, kStatusRepaintSeconds);
   }
 
-  if (app.smoke_dir && !frame_ms.empty()) {
+  if (print_timing && app.smoke_dir && !frame_ms.empty()) {
     std::printf("frame update (CPU, without the OpenGL draw): median %.3f ms, first frame %.1f ms, %zu frames\n",
                 median(frame_ms), frame_ms.front(), frame_ms.size());
   }
