@@ -59,6 +59,13 @@ AutosaveInputs autosave_inputs(const EditorApp& app, Instant now) {
 
 bool autosave_due(const EditorApp& app, Instant now) { return should_start_autosave(autosave_inputs(app, now)); }
 
+std::optional<Instant> next_autosave_time(const EditorApp& app) {
+  AutosaveInputs in = autosave_inputs(app, app.last_autosave);
+  in.whole_seconds_since_last_start = kAutosaveSeconds;  // as if the time had come
+  if (!should_start_autosave(in)) return std::nullopt;
+  return app.last_autosave + std::chrono::seconds(kAutosaveSeconds);
+}
+
 void start_autosave(EditorApp& app) {
   app.last_autosave = app.services().now();
   std::shared_ptr<AutosaveJob> job;

@@ -109,6 +109,17 @@ TEST_F(AutosaveRuns, NothingNewSinceTheLastGoodDraftWritesNothing) {
   }
 }
 
+TEST_F(AutosaveRuns, TheNextDueTimeIsKnownOnlyWhileSomethingWouldBeWritten) {
+  EXPECT_FALSE(next_autosave_time(app));  // nothing unsaved
+  edit("First");
+  ASSERT_TRUE(next_autosave_time(app));
+  EXPECT_EQ(*next_autosave_time(app), app.last_autosave + 15s);
+  ASSERT_TRUE(autosave_after_20s());
+  EXPECT_FALSE(next_autosave_time(app));  // unsaved, but nothing new: no wake-up needed
+  edit("Second");
+  EXPECT_EQ(next_autosave_time(app), app.last_autosave + 15s);
+}
+
 TEST_F(AutosaveRuns, AChangeDuringARunningAutosaveIsWrittenByTheNext) {
   edit("First");
   f.services.advance(20s);
