@@ -107,9 +107,9 @@ class EditorApp {
   // Files dropped on the window this frame, in their order (the canvas takes them).
   std::vector<std::filesystem::path> dropped_files;
   std::optional<Vec2f> drop_pointer;  // where they were dropped (window points), when known
-  // Files being dragged over the window this frame, not yet dropped: they show the
-  // canvas's drop overlay. GLFW reports no drag-over, so on this build only tests fill it.
-  std::vector<std::filesystem::path> hovered_files;
+  // Something is being dragged over the window this frame, not yet dropped (the
+  // platform tells, whatever it carries): the canvas shows its drop overlay.
+  bool files_dragged_over = false;
   std::uint8_t inspector_tab = 0;
 
   // ---- Dialog windows
