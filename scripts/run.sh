@@ -18,8 +18,8 @@ BUILD=${VANTREL_BUILD_DIR:-build}
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
 if [ ! -x "$BUILD/app/vantrel" ]; then
-  echo "Built the core library, tests and tools; the application window comes in a later step."
-  exit 0
+  echo "The application was not built in $BUILD (configured with -DVANTREL_BUILD_APP=OFF?)."
+  exit 1
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found. To run without one (under a virtual X server):"
