@@ -91,6 +91,7 @@ void EditorApp::keep_selection_on_current_page() {
 
 void EditorApp::mark_changed() {
   dirty = true;
+  ++edit_generation;  // undo and redo come through here too
   keep_selection_on_current_page();
   revision += 1;
   if (const ComicPage* page = current_page_ptr()) page_revisions[page->id] = revision;

@@ -37,8 +37,13 @@ void start_autosave_if_due(EditorApp& app) {
   if (autosave_due(app, app.services().now())) start_autosave(app);
 }
 
+void read_drag_over(EditorApp& app, const FrameInput& input) {
+  app.files_dragged_over = app.services().files_dragged_over(input.window_holds_button);
+}
+
 bool run_frame_logic(EditorApp& app, FrameInput& input, WindowCommands& out) {
   // Each step on its own: one that runs out of memory costs only itself.
+  run_guarded(app, [&] { read_drag_over(app, input); });
   run_guarded(app, [&] { update_title(app, out); });
   run_guarded(app, [&] { guard_close(app, input, out); });
   run_guarded(app, [&] { poll_jobs(app, out); });

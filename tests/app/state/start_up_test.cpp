@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "app/commands/project_commands.h"
 #include "app/state/editor_app.h"
 #include "model/document_json.h"
 #include "app/support/fake_services.h"
@@ -9,7 +10,7 @@
 namespace vantrel {
 namespace {
 
-TEST(StartUp, AStartFileOpensIsRecordedAndTheDraftStaysOnOffer) {
+TEST(StartUp, AStartFileOpensIsRecordedAndTheDraftIsSetAsideAndOffered) {
   auto settings = test::scratch_dir("start-file-settings");
   auto dir = test::scratch_dir("start-file");
   ComicProject project = bridge::sample_project();
@@ -24,8 +25,11 @@ TEST(StartUp, AStartFileOpensIsRecordedAndTheDraftStaysOnOffer) {
   EXPECT_EQ(app.status->first, "Opened project");
   EXPECT_EQ(app.prefs.recent_files.front(), dir / "comic.vantrel");
   EXPECT_EQ(AppPrefs::load(settings).recent_files, app.prefs.recent_files);
-  // The undecided draft is still offered, so no autosave can overwrite it unseen.
+  // The draft is offered also with a start file, moved out of this session's autosave's way.
   EXPECT_TRUE(app.recovery_available);
+  EXPECT_EQ(app.draft_offer.file, settings / "recovery-undecided.vantrel");
+  EXPECT_EQ(test::read_file(settings / "recovery-undecided.vantrel"), "draft");
+  EXPECT_FALSE(std::filesystem::exists(settings / "recovery.vantrel"));
 }
 
 TEST(StartUp, ARelativeStartPathIsRecordedInFull) {
@@ -94,11 +98,19 @@ TEST(StartUp, AFifoAFolderOrDevZeroAsPrefsOrDraftGivesTheDefaultsAtOnce) {
       test::FakeServices services(settings);
       EditorApp app = EditorApp::create(services, std::nullopt, std::nullopt);
       EXPECT_EQ(app.prefs, AppPrefs::make_default());
-      EXPECT_FALSE(app.recovery_available);  // no draft is offered: there is none to restore
       EXPECT_FALSE(app.status);
-      // Nothing was moved aside or replaced: a read failure is not a file of another format.
+      // Nothing was kept aside as a broken preferences file: a read failure is no file of another format.
       EXPECT_FALSE(std::filesystem::exists(settings / "prefs.json.bad"));
-      EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(settings / file)));
+      // Whatever stands where the draft should be is offered as found; restoring it gives the
+      // Part's failure text at once, and the document stays.
+      if (app.recovery_available) {
+        const std::string title = app.project.title;
+        restore_recovery_draft(app);
+        ASSERT_TRUE(app.status);
+        EXPECT_EQ(app.status->first.rfind("Recovery failed: ", 0), 0u) << app.status->first;
+        EXPECT_EQ(app.project.title, title);
+        EXPECT_FALSE(app.recovery_available);
+      }
     }
   }
 }
