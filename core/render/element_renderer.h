@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "model/records.h"
 #include "render/paint/pixmap.h"
@@ -25,6 +26,9 @@ TextInsets text_insets_for_shape(BalloonShape shape);
 // The text colour of a balloon or caption that has no artwork: dark ink ("#1F2328") on a light
 // fill, white on a dark one. With an artwork its `textHex` is the colour instead.
 const char* text_ink_hex_without_artwork(const ComicElement& element);
+// The colour text a balloon's or caption's text is drawn in: the artwork's `textHex`, else the
+// ink above.
+std::string drawn_text_ink_hex(const ComicElement& element);
 
 // How a render draws photos: as decoded at their own size (exports, and every render by default),
 // or, for the interface's renders only, from a reduced copy where the photo is drawn no larger
