@@ -38,6 +38,14 @@ bool autosave_due(const EditorApp& app, Instant now) {
   return whole_seconds >= kAutosaveSeconds;
 }
 
+std::optional<Instant> autosave_due_at(const EditorApp& app) {
+  // Only the time since the last start counts toward the 15 seconds: every other
+  // condition of the decision is asked of it at that moment.
+  const Instant at = app.last_autosave + std::chrono::seconds(kAutosaveSeconds);
+  if (!autosave_due(app, at)) return std::nullopt;
+  return at;
+}
+
 void start_autosave(EditorApp& app) {
   app.last_autosave = app.services().now();
   app.autosaving = true;

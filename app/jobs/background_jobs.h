@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 
 #include "app/state/editor_app.h"
 
@@ -30,6 +31,9 @@ void run_export_job(ExportJob job);
 // True when an autosave should start now: no tour, unsaved changes, none
 // running, no undecided draft to protect, and 15 whole seconds since the last.
 bool autosave_due(const EditorApp& app, Instant now);
+// The moment autosave_due turns true if nothing else changes first; none when
+// no autosave is waiting to start (the frame loop sleeps until then at most).
+std::optional<Instant> autosave_due_at(const EditorApp& app);
 void start_autosave(EditorApp& app);
 
 // Starts the export to `output_path` with the app's format, resolution and
