@@ -57,6 +57,9 @@ float splitter(const char* id, float x, float top, float bottom) {
   ImGui::SetNextWindowSize(ImVec2(kSplitterWidth, bottom - top));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+  // Only as wide as its handle: at ImGui's minimum window width it would cover the
+  // panels' edges and take their clicks.
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1, 1));
   ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0, 0, 0, 0));
   float delta = 0.0f;
   // A splitter is never a keyboard stop.
@@ -67,7 +70,7 @@ float splitter(const char* id, float x, float top, float bottom) {
   }
   ImGui::End();
   ImGui::PopStyleColor();
-  ImGui::PopStyleVar(2);
+  ImGui::PopStyleVar(3);
   return delta;
 }
 

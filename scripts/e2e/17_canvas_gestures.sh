@@ -45,11 +45,7 @@ e2e_type "$TYPED"
 
 e2e_step "press Escape: the editor closes and keeps the text"
 e2e_key Escape
-deadline=$((SECONDS + 10))
-while [ -n "$(e2e_probe_line inline_editor)" ]; do
-  [ $SECONDS -lt $deadline ] || e2e_fail "the editor stayed open"
-  sleep 0.1
-done
+e2e_wait_gone inline_editor
 
 e2e_step "right-click the balloon and choose Duplicate"
 e2e_move "$x" "$y"

@@ -7,6 +7,7 @@
 #   e2e_step TEXT                 names the step (a failure reports it)
 #   e2e_start [ARGS...]           starts the program (empty home and settings), waits for its window
 #   e2e_wait_probe NAME [SECS]    waits until the probe file names NAME
+#   e2e_wait_gone NAME [SECS]     waits until the probe file no longer names NAME
 #   e2e_wait_value NAME V [SECS]  waits until value NAME equals V
 #   e2e_wait_title REGEX [SECS]   waits until the main window's title matches
 #   e2e_click NAME | e2e_click_at X Y, e2e_double_click NAME, e2e_drag NAME|X,Y X,Y
@@ -100,6 +101,16 @@ e2e_wait_probe() {
   until [ -n "$(e2e_probe_line "$name")" ]; do
     e2e_alive || e2e_fail "the program ended while waiting for '$name'"
     [ $SECONDS -lt $deadline ] || e2e_fail "'$name' did not show within ${secs} s"
+    sleep 0.1
+  done
+}
+
+e2e_wait_gone() {
+  local name=$1 secs=${2:-10}
+  local deadline=$((SECONDS + secs))
+  while [ -n "$(e2e_probe_line "$name")" ]; do
+    e2e_alive || e2e_fail "the program ended while waiting for '$name' to go"
+    [ $SECONDS -lt $deadline ] || e2e_fail "'$name' stayed for ${secs} s"
     sleep 0.1
   done
 }

@@ -90,7 +90,11 @@ CanvasPending canvas_pending() {
   const CanvasPanelState& state = panel_state();
   CanvasPending out;
   out.wheel_smoothing = state.wheel.busy();
-  if (std::optional<double> due = state.pointer.drag_start_due()) out.drag_start_seconds = *due - ImGui::GetTime();
+  if (std::optional<double> due = state.pointer.drag_start_due()) {
+    // A press the canvas has not seen for a while (it was not drawn) waits for no timer.
+    const double in = *due - ImGui::GetTime();
+    if (in > -1.0) out.drag_start_seconds = in;
+  }
   return out;
 }
 

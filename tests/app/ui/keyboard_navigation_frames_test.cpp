@@ -128,6 +128,19 @@ TEST(KeyboardNavigationFrames, AFocusedWidgetKeepsTheCanvasKeysUntilEscapeOrACan
   EXPECT_EQ(n.page().elements.size(), 2u);
 }
 
+TEST(KeyboardNavigationFrames, TheCanvasTakesThePointerRightUpToItsEdges) {
+  // The splitters beside it are only as wide as their handles.
+  NavFrames n;
+  const float mid_y = (n.canvas.min.y + n.canvas.max.y) * 0.5f;
+  for (float x : {n.canvas.min.x + 5.0f, n.canvas.max.x - 5.0f}) {
+    SCOPED_TRACE(x);
+    ImGui::GetIO().MousePos = ImVec2(x, mid_y);
+    n.ui.frame(n.f.app);
+    ASSERT_TRUE(GImGui->HoveredWindow);
+    EXPECT_STREQ(GImGui->HoveredWindow->Name, "##canvas");
+  }
+}
+
 TEST(KeyboardNavigationFrames, EscapeThatClosesTheCanvasMenuKeepsTheSelection) {
   NavFrames n;
   const ElementId id = n.page().elements[2].id;
