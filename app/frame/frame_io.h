@@ -43,6 +43,7 @@ struct FrameInput {
   bool menu_open = false;        // a menu, drop-down or other popup is open
   bool close_requested = false;  // the window's close button was pressed this frame
   std::optional<Screenshot> screenshot;
+  bool window_holds_button = false;  // a pointer button went down in the window and is held
 };
 
 struct WindowCommands {

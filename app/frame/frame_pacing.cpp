@@ -21,8 +21,9 @@ void wait_at_most(std::optional<double>& wait, std::optional<double> seconds) {
 }  // namespace
 
 bool frame_pending(const EditorApp& app, const DrawingPending& drawing, const WindowCommands& out) {
+  // A drag from another program over the window sends events only while it moves.
   return out.repaint_now || app.smoke_dir || app.exporting || app.autosaving || app.repaint_requested ||
-         drawing.wheel_smoothing || drawing.focus_move;
+         app.files_dragged_over || drawing.wheel_smoothing || drawing.focus_move;
 }
 
 FramePacing next_frame_pacing(const EditorApp& app, const DrawingPending& drawing, const WindowCommands& out,
@@ -30,7 +31,7 @@ FramePacing next_frame_pacing(const EditorApp& app, const DrawingPending& drawin
   if (frame_pending(app, drawing, out)) return {true, std::nullopt};
   std::optional<double> wait;
   wait_at_most(wait, out.repaint_after_seconds);
-  if (std::optional<Instant> due = autosave_due_at(app)) wait_at_most(wait, seconds_between(now, *due));
+  if (std::optional<Instant> due = next_autosave_time(app)) wait_at_most(wait, seconds_between(now, *due));
   if (app.status) {
     // The status bar looks again every quarter second while its message shows, and
     // once more when the message is due to go.

@@ -1,7 +1,7 @@
 // When the frame loop draws its next frame: at once while anything on screen is
 // still changing or being waited for (a wheel notch being handed out, a running
 // job and its spinner, pictures still to draw or arriving from a worker, a Tab's
-// focus move, the tour), otherwise when the next timed event it knows of falls
+// focus move, files dragged over the window, the tour), otherwise when the next timed event it knows of falls
 // due (the autosave, the status message's timer, a held press turning into a
 // drag, the text caret's blink), otherwise only on the next input event.
 #pragma once

@@ -27,6 +27,7 @@
 #include "app/services/frame_wake.h"
 #include "app/services/platform_services.h"
 #include "app/shell/cursor_set.h"
+#include "app/shell/native_window.h"
 #include "app/ui/canvas_cursor.h"
 #include "app/ui/caret_blink.h"
 #include "app/ui/e2e_probe.h"
@@ -125,6 +126,14 @@ void on_drop(GLFWwindow* window, int count, const char** paths) {
     if (paths[i]) g_input->dropped.emplace_back(paths[i]);
 }
 
+// A pointer button went down in the window and is still held, as the window's own events tell
+// (during another program's drag the pointer is that program's, and the window sees no press).
+bool window_holds_button(GLFWwindow* window) {
+  for (int b = GLFW_MOUSE_BUTTON_1; b <= GLFW_MOUSE_BUTTON_LAST; ++b)
+    if (glfwGetMouseButton(window, b) == GLFW_PRESS) return true;
+  return false;
+}
+
 void set_icon(GLFWwindow* window) {
   auto png = embedded_asset("icon/vantrel.png");
   if (png.empty()) return;
@@ -210,8 +219,8 @@ double ms_since_launch() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_launched).count();
 }
 
-// Where the time to the first frame went, printed once the first frame is on the screen (in the
-// screenshot tour, or when VANTREL_STARTUP_TIMING is set).
+// Where the time to the first frame went, printed once the first frame is on the screen when
+// VANTREL_STARTUP_TIMING is set.
 struct StartupTimes {
   double window_ms = 0;           // launch to the window and its OpenGL context
   double interface_fonts_ms = 0;  // the interface font atlas
@@ -295,6 +304,7 @@ Status run_window_shell(const StartOptions& options) {
   glfwSetDropCallback(window, on_drop);
 
   platform::ui_init();
+  platform::watch_drags_over(native_window_of(window));
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
@@ -311,8 +321,9 @@ Status run_window_shell(const StartOptions& options) {
   startup.window_ms = ms_since_launch();
   ui::install_interface_fonts(io, scale);
   startup.interface_fonts_ms = ms_since_launch() - startup.window_ms;
+  // Timing lines only when asked (bench/startup.sh asks, with the tour); a tour alone prints none.
   const char* timing_env = std::getenv("VANTREL_STARTUP_TIMING");
-  const bool print_timing = options.tour_dir.has_value() || (timing_env && *timing_env);
+  const bool print_timing = timing_env && *timing_env;
   // The shell shows the cursors itself: the back end has no diagonal or hand-grab cursors on GLFW 3.3.
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
   CursorSet cursors;
@@ -356,6 +367,7 @@ Status run_window_shell(const StartOptions& options) {
     input.close_requested = glfwWindowShouldClose(window) == GLFW_TRUE;
     input.screenshot = std::move(delivered);
     delivered.reset();
+    input.window_holds_button = window_holds_button(window);
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
@@ -434,7 +446,7 @@ Status run_window_shell(const StartOptions& options) {
     wait = pacing.wait_seconds;
   }
 
-  if (app.smoke_dir && !frame_ms.empty()) {
+  if (print_timing && app.smoke_dir && !frame_ms.empty()) {
     std::printf("frame update (CPU, without the OpenGL draw): median %.3f ms, first frame %.1f ms, %zu frames\n",
                 median(frame_ms), frame_ms.front(), frame_ms.size());
   }
@@ -444,6 +456,7 @@ Status run_window_shell(const StartOptions& options) {
   ui::delete_released_textures();
   ui::disable_keyboard_navigation();
   g_input = nullptr;
+  platform::stop_watching_drags();
   cursors.destroy();
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplGlfw_Shutdown();

@@ -34,6 +34,8 @@ TEST(FramePacing, DrawsWhilePendingWaitsForTheFirstTimedEventElseOnlyForInput) {
        {true, std::nullopt}},
       {"an autosave running", [](AppFixture& f, DrawingPending&, WindowCommands&) { f.app.autosaving = true; },
        {true, std::nullopt}},
+      {"files dragged over the window", [](AppFixture& f, DrawingPending&, WindowCommands&) { f.app.files_dragged_over = true; },
+       {true, std::nullopt}},
       {"the screenshot tour", [](AppFixture& f, DrawingPending&, WindowCommands&) { f.app.smoke_dir = "/tmp/tour"; },
        {true, std::nullopt}},
       {"a frame asked for now", [](AppFixture&, DrawingPending&, WindowCommands& o) { o.repaint_now = true; },
