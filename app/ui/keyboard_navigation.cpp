@@ -95,7 +95,7 @@ void enter_window(ImGuiWindow* window) {
 void start_tab(TabMove move) {
   ImGuiContext& g = *GImGui;
   NavState& s = state();
-  ImGuiWindow* window = g.NavWindow;
+  ImGuiWindow* window = g.NavWindow && g.NavWindow->WasActive ? g.NavWindow : nullptr;  // a closed window counts as none
   if (!window || (window->Flags & ImGuiWindowFlags_NoNavInputs)) {
     // Typing in a field outside the navigation (the in-place editor): Tab stays there.
     if (window && g.ActiveId != 0) return;

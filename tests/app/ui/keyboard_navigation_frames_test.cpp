@@ -71,6 +71,28 @@ TEST(KeyboardNavigationFrames, ShiftTabGoesBackTheWayTabCame) {
   EXPECT_EQ(n.ui.rect("keyboard_focus"), n.ui.rect("inspector_paper_0"));
 }
 
+TEST(KeyboardNavigationFrames, TabGoesRoundTheWindowItIsInAndReturnCancelsThePrompt) {
+  NavFrames n;
+  n.f.app.dirty = true;
+  n.f.app.pending_action = PendingAction::new_project();
+  n.ui.frames(n.f.app, 3);
+  // The prompt came up with the focus, not yet shown: Tab goes through its three
+  // buttons and round again, never out into the panels.
+  ASSERT_TRUE(n.ui.tab_to(n.f.app, "prompt_save", 4));
+  n.ui.tab(n.f.app);
+  EXPECT_EQ(n.ui.rect("keyboard_focus"), n.ui.rect("prompt_dont_save"));
+  n.ui.tab(n.f.app);
+  n.ui.tab(n.f.app);
+  EXPECT_EQ(n.ui.rect("keyboard_focus"), n.ui.rect("prompt_save"));
+  n.ui.tab(n.f.app, true);
+  EXPECT_EQ(n.ui.rect("keyboard_focus"), n.ui.rect("prompt_cancel"));
+  n.ui.frame(n.f.app, {}, {GLFW_KEY_ENTER});
+  n.ui.frames(n.f.app, 2);
+  EXPECT_FALSE(n.f.app.pending_action);
+  EXPECT_TRUE(n.f.app.dirty);  // cancelled: nothing saved, nothing new
+  EXPECT_EQ(n.f.app.project.pages.size(), 2u);
+}
+
 TEST(KeyboardNavigationFrames, WithNoWidgetFocusedSpacePansAndAnArrowNudges) {
   NavFrames n;
   const ElementId id = n.page().elements[1].id;
