@@ -103,7 +103,8 @@ void start_tab(TabMove move) {
     if (!panel) return;
     enter_window(panel);
   }
-  if (g.ActiveId != 0) ImGui::ClearActiveID();  // leaves the field being typed into
+  // Leaves the field being typed into (a held pointer's widget stays as it is).
+  if (g.ActiveId != 0 && g.ActiveId == g.InputTextState.ID) ImGui::ClearActiveID();
   g.NavTabbingDir = move.backward ? -1 : (g.NavId != 0 ? 1 : 0);
   ImGui::NavMoveRequestSubmit(ImGuiDir_None, move.backward ? ImGuiDir_Up : ImGuiDir_Down,
                               ImGuiNavMoveFlags_Tabbing | ImGuiNavMoveFlags_FocusApi,
@@ -176,6 +177,8 @@ KeyboardHolder hold_keys(ImGuiIO& io, const std::vector<KeyEvent>& keys) {
   holder.text_field = io.WantTextInput;
   if (!s.enabled) return holder;
   ImGuiContext& g = *GImGui;
+  // io.WantTextInput follows a field only from the frame after it was clicked into.
+  holder.text_field |= g.ActiveId != 0 && g.ActiveId == g.InputTextState.ID;
   holder.menu = g.OpenPopupStack.Size > 0;
   holder.focus_ring = ring_shown(g);
   s.canvas_keys = holder.canvas();
