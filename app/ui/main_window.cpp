@@ -15,6 +15,7 @@
 #include "app/ui/inspector_kit.h"
 #include "app/ui/panels/panels.h"
 #include "app/ui/windows/windows.h"
+#include "image/image_decode.h"
 
 namespace vantrel::ui {
 
@@ -116,6 +117,9 @@ void probe_state(const EditorApp& app, const PanelPlacement& at) {
   e2e_probe_value("redo_depth", static_cast<double>(app.redo_stack.size()));
   const ComicPage* page = app.current_page_ptr();
   e2e_probe_value("element_count", page ? static_cast<double>(page->elements.size()) : 0.0);
+  const ImageDecodeCounts decodes = image_decode_counts();
+  e2e_probe_value("photo_decodes", static_cast<double>(decodes.total()));
+  e2e_probe_value("photo_full_decodes", static_cast<double>(decodes.full));
 }
 
 void draw_panels(EditorApp& app, bool lang, MainWindowLayout& layout, float scale) {

@@ -155,6 +155,8 @@ void show_pages_panel(bool chinese, EditorApp& app, const PanelRegion&) {
   ThumbnailPassResult thumbs = thumbnail_pass(app, scheduler(), *renderer, factory, gesture, app.services().now());
   if (thumbs.pending) app.repaint_requested = true;
   e2e_probe_value("pages.thumbnails_outdated", thumbs.pending ? 1.0 : 0.0);
+  e2e_probe_value("pages.thumbnails_current", thumbs.current ? 1.0 : 0.0);
+  e2e_probe_value("pages.thumbnails_drawn", static_cast<double>(scheduler().drawn()));
   std::size_t count = thumbs.textures.size();
 
   PagesPanelClicks clicks;
