@@ -51,9 +51,9 @@ TextureHandle cached_or_made(std::map<Uuid, FingerprintedTexture>& cache, const 
 static_assert(kMaxPhotoSide == kReducedPhotoSide, "the canvas shows the photo cache's reduced copies");
 
 // The photos as the canvas holds them, at most kMaxPhotoSide a side, by the bytes' identity:
-// reduced once per photo (a large JPEG never decoded at its full size), so a changed adjustment
+// decoded at their own size and reduced by area averaging once per photo, so a changed adjustment
 // only adjusts the small copy. A few are kept here (the photos being edited); the shared photo
-// cache keeps them too, where the thumbnails and pictures of the same photos find them.
+// cache keeps them too (the copies, not the full decodes).
 class ReducedPhotos {
  public:
   std::shared_ptr<const RgbaBitmap> get(const ImageData& bytes) {

@@ -41,7 +41,8 @@ bool adjustments_are_identity(const ImageAdjustments& a) {
 
 bool PhotoCache::Key::operator==(const Key& o) const {
   return identity == o.identity && target_width == o.target_width && target_height == o.target_height &&
-         form == o.form && reduced_side == o.reduced_side && has_adjustments == o.has_adjustments &&
+         form == o.form && reduced_side == o.reduced_side && scaled_decode == o.scaled_decode &&
+         has_adjustments == o.has_adjustments &&
          (!has_adjustments || same_adjustments(adjustments, o.adjustments));
 }
 
@@ -49,7 +50,7 @@ std::size_t PhotoCache::KeyHash::operator()(const Key& k) const {
   std::size_t h = std::hash<const void*>{}(k.identity);
   hash_mix(h, (static_cast<std::uint64_t>(k.target_width) << 32) | k.target_height);
   hash_mix(h, static_cast<std::uint64_t>(k.form));
-  hash_mix(h, k.reduced_side);
+  hash_mix(h, (static_cast<std::uint64_t>(k.scaled_decode) << 32) | k.reduced_side);
   if (k.has_adjustments) {
     const auto& a = k.adjustments;
     for (float f : {a.filter_intensity, a.instant_alpha_tolerance, a.exposure, a.contrast, a.saturation, a.warmth})
@@ -191,7 +192,25 @@ std::shared_ptr<const RgbaBitmap> PhotoCache::reduced(const ImageData& data, std
   key.reduced_side = kReducedPhotoSide;
   return fetch(key, data, keep_straight_, [&] {
            Value v;
-           if (auto bitmap = decode_image_reduced(data.bytes(), kReducedPhotoSide, target_width, target_height))
+           // The full decode lives only while the copy is made: the canvas needs the copy alone.
+           if (auto bitmap = decode_image_bytes(data.bytes(), target_width, target_height)) {
+             if (bitmap->width > kReducedPhotoSide || bitmap->height > kReducedPhotoSide)
+               *bitmap = reduce_to_fit(*bitmap, kReducedPhotoSide);
+             v.bitmap = std::make_shared<const RgbaBitmap>(std::move(*bitmap));
+           }
+           return v;
+         })
+      .bitmap;
+}
+
+std::shared_ptr<const RgbaBitmap> PhotoCache::scaled_copy(const ImageData& data, std::uint32_t fit_side,
+                                                          std::uint32_t target) {
+  Key key = key_for(data, target, target, nullptr, Form::Straight);
+  key.reduced_side = fit_side;
+  key.scaled_decode = true;
+  return fetch(key, data, keep_straight_, [&] {
+           Value v;
+           if (auto bitmap = decode_image_reduced(data.bytes(), fit_side, target, target))
              v.bitmap = std::make_shared<const RgbaBitmap>(std::move(*bitmap));
            return v;
          })
@@ -207,14 +226,15 @@ std::shared_ptr<const PremultipliedPhoto> PhotoCache::reduced_premultiplied(cons
   key.reduced_side = side;
   return fetch(key, data, true, [&] {
            Value v;
-           std::shared_ptr<const RgbaBitmap> copy = source.reduced(data, side, side);
-           if (!copy) return v;
            std::optional<PremultipliedPhoto> photo;
            if (key.has_adjustments) {
+             std::shared_ptr<const RgbaBitmap> copy = source.scaled_copy(data, kReducedPhotoSide, side);
+             if (!copy) return v;
              photo = premultiply(reduce_to_fit(apply_image_adjustments(*copy, *adjustments), side));
-           } else if (copy->width > side || copy->height > side) {
-             photo = premultiply(reduce_to_fit(*copy, side));
            } else {
+             // Decoded at the reduction this side needs; no larger copy is made or kept for it.
+             std::optional<RgbaBitmap> copy = decode_image_reduced(data.bytes(), side, side, side);
+             if (!copy) return v;
              photo = premultiply(*copy);
            }
            if (photo) v.photo = std::make_shared<const PremultipliedPhoto>(std::move(*photo));

@@ -56,14 +56,17 @@ class PhotoCache {
                   std::uint32_t target_height);
 
   // ---- Reduced copies, for the interface's drawings that show a photo small (exports never use them)
-  // The photo fitted within kReducedPhotoSide a side (decode_image_reduced: a large JPEG is never
-  // decoded at its full size for it): the canvas's copy. The target only counts for SVG, as above.
+  // The canvas's copy: reduce_to_fit(decode_image_bytes(data, target), kReducedPhotoSide), exactly
+  // (decoded at its own size; only the copy is kept). The target only counts for SVG, as above.
   std::shared_ptr<const RgbaBitmap> reduced(const ImageData& data, std::uint32_t target_width,
                                             std::uint32_t target_height);
-  // The reduced copy of `source` (SVG rasterized into a `side` box) with the adjustments applied,
-  // fitted further within `side` (at most kReducedPhotoSide), premultiplied; kept in this cache.
-  // Adjusting before fitting further keeps the looks that depend on the image's size (halftone
-  // cells, edges) as the canvas shows them. nullptr when the bytes do not decode.
+  // The copy that renders at reduced detail draw (thumbnails, canvas pictures), made by
+  // decode_image_reduced, so a large JPEG is decoded at a libjpeg reduction, never at its full
+  // size: the photo fitted within `side` (at most kReducedPhotoSide; SVG rasterized into a `side`
+  // box), premultiplied; kept in this cache. With adjustments, the photo is fitted within
+  // kReducedPhotoSide, adjusted, then fitted within `side`: the looks that depend on the image's
+  // size (halftone cells, edges) stay as the canvas shows them; that copy is kept in `source`, so
+  // other settings of the same photo decode nothing. nullptr when the bytes do not decode.
   std::shared_ptr<const PremultipliedPhoto> reduced_premultiplied(const ImageData& data, std::uint32_t side,
                                                                   const ImageAdjustments* adjustments,
                                                                   PhotoCache& source);
@@ -86,6 +89,7 @@ class PhotoCache {
     ImageAdjustments adjustments;
     Form form = Form::Straight;
     std::uint32_t reduced_side = 0;  // 0: at full size
+    bool scaled_decode = false;      // reduced by decode_image_reduced rather than from the full decode
     bool operator==(const Key& o) const;
   };
   struct KeyHash {
@@ -106,6 +110,8 @@ class PhotoCache {
 
   Key key_for(const ImageData& data, std::uint32_t target_width, std::uint32_t target_height,
               const ImageAdjustments* adjustments, Form form) const;
+  // decode_image_reduced(data, fit_side, target, target), kept in straight form.
+  std::shared_ptr<const RgbaBitmap> scaled_copy(const ImageData& data, std::uint32_t fit_side, std::uint32_t target);
   class Claim;
   // The value of `key`: found, or made by `make` outside the lock and kept when `keep` (and it fits).
   // While one thread makes a value, others asking for the same key wait for it. A failed result

@@ -33,8 +33,8 @@ std::string drawn_text_ink_hex(const ComicElement& element);
 // How a render draws photos: as decoded at their own size (exports, and every render by default),
 // or, for the interface's renders only, from a reduced copy where the photo is drawn no larger
 // than that copy's pixels (a page thumbnail shows a photo a hundred pixels wide): no camera photo
-// is then decoded at its full size for it. The copies come from the photo cache (its reduced
-// copies, and the small copies of small_photo_cache()).
+// is then decoded at its full size for it. The copies are those of reduced_premultiplied, in the
+// photo cache and, for the small ones, in small_photo_cache().
 enum class PhotoDetail : std::uint8_t { Full, ReducedWhereSmall };
 
 // Draws `element` onto `target`. `base` maps page points to pixels (a pure scale by `scale`).

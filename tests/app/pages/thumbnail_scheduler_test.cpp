@@ -340,11 +340,11 @@ TEST(ThumbnailWorker, DrawsThePageTheFrameDrawsAtTheSameTimeAlike) {
   }
 }
 
-// The program's own renderers on pages of camera-like photos: each photo is decoded once, at a
-// reduction, for the canvas and the thumbnails together; a nudge and its undo decode nothing;
-// another photo placed decodes that photo alone, and its undo nothing. The shared photo cache
-// holds two of the reduced copies here, as it holds a few of a large project's: the small
-// copies, kept apart, still serve every thumbnail.
+// The program's own renderers on pages of camera-like photos: the thumbnails decode each photo
+// once, at a reduction, and the canvas the current page's photos at their own size; a nudge and
+// its undo decode nothing; another photo placed decodes that photo alone (once for each), and its
+// undo nothing. The shared photo cache holds two of the canvas's copies here, as it holds a few
+// of a large project's: the small copies, kept apart, still serve every thumbnail.
 TEST(ThumbnailWorker, ANudgeAndItsUndoDecodeNothing) {
   struct Budget {
     Budget() { shared_photo_cache().set_budget(10u * 1024 * 1024); }
@@ -382,7 +382,7 @@ TEST(ThumbnailWorker, ANudgeAndItsUndoDecodeNothing) {
     return std::pair{after.full - before.full, after.reduced - before.reduced};
   };
   using Decodes = std::pair<std::uint64_t, std::uint64_t>;
-  EXPECT_EQ(settle(), (Decodes{0, 6}));
+  EXPECT_EQ(settle(), (Decodes{2, 6}));
 
   app.checkpoint();
   app.project.pages[0].elements[0].frame.origin.x += 1;
@@ -394,7 +394,7 @@ TEST(ThumbnailWorker, ANudgeAndItsUndoDecodeNothing) {
   app.checkpoint();
   app.project.pages[0].elements[1].set_image(ImageData(std::vector<std::uint8_t>(jpeg)));
   app.mark_changed();
-  EXPECT_EQ(settle(), (Decodes{0, 1})) << "another photo";
+  EXPECT_EQ(settle(), (Decodes{1, 1})) << "another photo";
   app.undo();
   EXPECT_EQ(settle(), (Decodes{0, 0})) << "its undo";
 }

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "export/jpeg_encoder.h"
 #include "image/image_decode.h"
 #include "image/image_reduce.h"
 #include "image/premultiplied_photo.h"
@@ -182,38 +183,56 @@ TEST(PhotoCache, DecodingSeveralAtOnceCachesWhatOneByOneWouldGive) {
   EXPECT_EQ(cache.entry_count(), photos.size());  // all were found, none decoded again
 }
 
-// The interface's reduced copies: one decode per photo, kept apart from the full photo, and the
-// small premultiplied copies made from them (adjusted before they are fitted further).
+// A w x h JPEG of stripes over gradients.
+ImageData jpeg_photo(std::uint32_t w, std::uint32_t h) {
+  std::vector<std::uint8_t> rgb(std::size_t{w} * h * 3);
+  for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>((i / 3 % w) / 4 % 2 ? i % 251 : 30);
+  return ImageData(encode_jpeg_rgb(rgb, w, h, 90).value());
+}
+
+// The interface's reduced copies, each decoded once and kept apart from the full photo: the
+// canvas's copy from the photo decoded at its own size, the renders' copies from the JPEG decoded
+// at a reduction (an adjusted one adjusted at the canvas's size, then fitted further).
 TEST(PhotoCache, ReducedCopiesAreDecodedOnceAndKeptApart) {
-  const ImageData photo = webp_photo(1500, 1000, 120);
+  const ImageData photo = jpeg_photo(2600, 1800);
   PhotoCache cache, small(PhotoCache::kDefaultBudgetBytes, false);
-  const ImageDecodeCounts start = image_decode_counts();
+  ImageDecodeCounts start = image_decode_counts();
   auto copy = cache.reduced(photo, 0, 0);
   ASSERT_TRUE(copy);
-  EXPECT_EQ(*copy, *decode_image_reduced(photo.bytes(), kReducedPhotoSide, 0, 0));
-  EXPECT_EQ(copy->width, kReducedPhotoSide);
   EXPECT_EQ(cache.reduced(photo, 10, 10), copy);
+  EXPECT_EQ(image_decode_counts().full - start.full, 1u);
+  EXPECT_EQ(image_decode_counts().reduced - start.reduced, 0u);
+  EXPECT_EQ(copy->width, kReducedPhotoSide);
+  EXPECT_TRUE(*copy == reduce_to_fit(*decode_image_bytes(photo.bytes(), 0, 0), kReducedPhotoSide));
 
-  ImageAdjustments noir;
+  ImageAdjustments noir, sepia;
   noir.filter = ImageFilter::Noir;
+  sepia.filter = ImageFilter::Sepia;
+  start = image_decode_counts();
   auto thumb = small.reduced_premultiplied(photo, 60, &noir, cache);
-  ASSERT_TRUE(thumb);
-  EXPECT_EQ(thumb->words, premultiply(reduce_to_fit(apply_image_adjustments(*copy, noir), 60))->words);
   auto plain = small.reduced_premultiplied(photo, 60, nullptr, cache);
-  ASSERT_TRUE(plain);
-  EXPECT_EQ(plain->words, premultiply(reduce_to_fit(*copy, 60))->words);
+  auto other = small.reduced_premultiplied(photo, 60, &sepia, cache);
+  ASSERT_TRUE(thumb && plain && other);
   EXPECT_EQ(small.reduced_premultiplied(photo, 60, &noir, cache), thumb);
-  EXPECT_EQ(small.entry_count(), 2u);  // the small cache holds the small copies only
-  // All of it from the one reduced decode (the check above made one more).
-  EXPECT_EQ(image_decode_counts().total() - start.total(), 2u);
+  EXPECT_EQ(small.reduced_premultiplied(photo, 60, nullptr, cache), plain);
+  EXPECT_EQ(small.entry_count(), 3u);  // the small cache holds the small copies only
+  // The adjusted ones from one copy fitted within kReducedPhotoSide, kept in `cache`; the plain
+  // one decoded at its own reduction; none at full size.
+  EXPECT_EQ(image_decode_counts().full - start.full, 0u);
+  EXPECT_EQ(image_decode_counts().reduced - start.reduced, 2u);
+  EXPECT_EQ(cache.entry_count(), 2u);
+  const RgbaBitmap fitted = *decode_image_reduced(photo.bytes(), kReducedPhotoSide, 60, 60);
+  EXPECT_EQ(thumb->words, premultiply(reduce_to_fit(apply_image_adjustments(fitted, noir), 60))->words);
+  EXPECT_EQ(plain->words, premultiply(*decode_image_reduced(photo.bytes(), 60, 60, 60))->words);
 
   // The full photo is another entry, decoded at its own size.
   auto full = cache.decoded(photo, 0, 0);
   ASSERT_TRUE(full);
-  EXPECT_EQ(full->width, 1500u);
-  EXPECT_EQ(cache.entry_count(), 2u);
+  EXPECT_EQ(full->width, 2600u);
+  EXPECT_EQ(cache.entry_count(), 3u);
   EXPECT_FALSE(cache.reduced(text_bytes("not an image"), 0, 0));
   EXPECT_FALSE(small.reduced_premultiplied(text_bytes("not an image"), 60, nullptr, cache));
+  EXPECT_FALSE(small.reduced_premultiplied(text_bytes("not an image"), 60, &noir, cache));
 }
 
 // Photos gone from everywhere but the caches are let go; the others stay, also when two caches

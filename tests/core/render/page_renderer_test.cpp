@@ -258,7 +258,8 @@ TEST(RenderThumbnail, HugePageDrawnSmallWithItsContent) {
 
 // The interface's renders draw photos from reduced copies where they are drawn small: no full-size
 // decode for a thumbnail or a canvas picture, the full photo where the drawing is larger than the
-// largest copy, and exports (the plain calls) as ever.
+// largest copy, and exports (the plain calls) as ever. Each copy is a decode of its own at its
+// reduction, the small one tried first (the page's thumbnail takes it anyway).
 TEST(RenderThumbnail, InterfaceRendersTakeReducedCopiesWhereThePhotoIsSmall) {
   constexpr std::uint32_t kW = 2400, kH = 1600;
   std::vector<std::uint8_t> rgb(std::size_t{kW} * kH * 3);
@@ -281,10 +282,10 @@ TEST(RenderThumbnail, InterfaceRendersTakeReducedCopiesWhereThePhotoIsSmall) {
   };
   const Case cases[] = {
       {"thumbnail", {276, 360}, 1.0, true, PhotoDetail::ReducedWhereSmall, 1, 0},
-      {"thumbnail of a zoomed photo", {276, 360}, 3.0, true, PhotoDetail::ReducedWhereSmall, 1, 0},
-      {"canvas picture", {276, 360}, 1.0, false, PhotoDetail::ReducedWhereSmall, 1, 0},
-      // The reduced copy (which the canvas makes anyway) is found too small: the full photo.
-      {"picture larger than any copy", {1000, 800}, 1.0, false, PhotoDetail::ReducedWhereSmall, 2, 1},
+      {"thumbnail of a zoomed photo", {276, 360}, 3.0, true, PhotoDetail::ReducedWhereSmall, 2, 0},
+      {"canvas picture", {276, 360}, 1.0, false, PhotoDetail::ReducedWhereSmall, 2, 0},
+      // Both copies are found too small: the full photo.
+      {"picture larger than any copy", {1000, 800}, 1.0, false, PhotoDetail::ReducedWhereSmall, 3, 1},
       {"thumbnail at full detail", {276, 360}, 1.0, true, PhotoDetail::Full, 1, 1},
   };
   for (const Case& c : cases) {
