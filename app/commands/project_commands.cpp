@@ -72,7 +72,7 @@ bool save_current_project(EditorApp& app, bool save_as) {
   // The modification time is written into a copy, so a failed save leaves the document as it was.
   ComicProject saved = app.project;
   saved.touch();
-  Status status = bridge::save_project_file(saved, target);
+  Status status = bridge::save_project_file(saved, target, app.saved_archives.get());
   if (!status.ok()) {
     app.set_status("Save failed: " + status.error());
     return false;
@@ -88,7 +88,7 @@ bool save_current_project(EditorApp& app, bool save_as) {
 }
 
 void open_project_path(EditorApp& app, const std::filesystem::path& path) {
-  Result<OpenedProject> opened = bridge::open_project_file(path);
+  Result<OpenedProject> opened = bridge::open_project_file(path, app.saved_archives.get());
   if (!opened.ok()) {
     app.set_status("Open failed: " + opened.error());
     return;
@@ -133,7 +133,7 @@ void new_project(EditorApp& app) {
 }
 
 void restore_recovery_draft(EditorApp& app) {
-  Result<OpenedProject> opened = bridge::open_project_file(app.recovery_path());
+  Result<OpenedProject> opened = bridge::open_project_file(app.recovery_path(), app.saved_archives.get());
   if (!opened.ok()) {
     // A broken draft is offered once only.
     app.discard_recovery_draft();

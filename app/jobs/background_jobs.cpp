@@ -11,7 +11,8 @@ void run_autosave_job(AutosaveJob job) {
   try {
     std::error_code ec;
     std::filesystem::create_directories(job.recovery_path.parent_path(), ec);
-    (void)bridge::save_project_file(job.project, job.recovery_path);  // failures are silent; retried later
+    // Failures are silent; retried later.
+    (void)bridge::save_project_file(job.project, job.recovery_path, job.archives.get());
   } catch (...) {
   }
   job.tx.send(AutosaveDone{job.generation});
@@ -44,7 +45,8 @@ void start_autosave(EditorApp& app) {
   auto [tx, rx] = JobChannel<AutosaveDone>::make();
   app.autosave_rx = std::move(rx);
   auto job = std::make_shared<AutosaveJob>(
-      AutosaveJob{std::move(tx), app.recovery_path(), app.project.clone(), app.recovery_generation});
+      AutosaveJob{std::move(tx), app.recovery_path(), app.project.clone(), app.recovery_generation,
+                  app.saved_archives});
   if (!app.services().start_job([job] { run_autosave_job(std::move(*job)); })) {
     // No thread: the job's sender is dropped with it and the poll reports the failure.
     job.reset();

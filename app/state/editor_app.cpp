@@ -37,7 +37,7 @@ EditorApp EditorApp::create(AppServices& services, std::optional<std::filesystem
     // recent entry and the save target still name this file after a start elsewhere.
     std::error_code absolute_ec;
     if (auto full = std::filesystem::absolute(*start_path, absolute_ec); !absolute_ec) start_path = full;
-    Result<OpenedProject> opened = bridge::open_project_file(*start_path);
+    Result<OpenedProject> opened = bridge::open_project_file(*start_path, app.saved_archives.get());
     if (opened.ok()) {
       app.project = std::move(opened.value().project);
       // Only a project archive becomes the save target; anything else saves as a new file.

@@ -76,6 +76,8 @@ class EditorApp {
   bool close_confirmed = false;
   bool close_window = false;  // a command asks the window to close; the shell does it after the frame
   bool recovery_available = false;  // an undecided draft: never overwritten or deleted
+  // The archives last opened or written, which saves and autosaves copy unchanged photos from.
+  std::shared_ptr<SavedArchives> saved_archives = std::make_shared<SavedArchives>();
 
   // ---- Selection and editing
   std::optional<ElementId> selected;
