@@ -92,31 +92,25 @@ Result<OpenedProject> open_plain_json(const std::filesystem::path& path, const P
   return finish(std::move(*project), ProjectSource::PlainJson);
 }
 
-// One photo key's entries, newest first, and what reading them ahead gave.
+// One photo key's entries, newest first, what reading them ahead gave, and the entry its photo
+// came from.
 struct AssetKey {
   std::string key;
   std::vector<std::size_t> newest_first;
-  std::optional<ZipReader::EntryRead> ahead;  // the newest entry, read on a worker
+  std::optional<ZipReader::EntryRead> ahead;     // the newest entry, read on a worker
+  std::optional<std::size_t> read_from;          // the entry that gave the photo
   std::optional<ArchiveRecord::Entry> reusable;  // its stored data is what a save would deflate
 };
 
-// The reading ahead of a worker: the key's newest entry with the limits, drawing on the shared
-// budget; and for a file, whether its stored data may be copied by a later save.
-void read_ahead(const ZipReader& reader, AssetKey& asset, const ProjectReadLimits& limits,
-                std::atomic<std::uint64_t>& budget, bool record) {
-  const std::size_t index = asset.newest_first.front();
-  ZipReader::EntryRead read = reader.read(index, limits.photo_bytes, budget);
-  if (read.failure != ZipReader::EntryRead::Failure::None) return;
-  if (record) {
-    const auto info = reader.entry_info(index);
-    if (info && info->method == ZIP_CM_DEFLATE && !info->encrypted && info->size == read.bytes.size()) {
-      ZipReader::EntryRead stored = reader.read_compressed(index, kStoredPrefixChecked);
-      if (stored.failure == ZipReader::EntryRead::Failure::None &&
-          deflates_as_stored(read.bytes, stored.bytes, info->compressed_size))
-        asset.reusable = ArchiveRecord::Entry{{}, index, info->crc, info->size, info->compressed_size};
-    }
-  }
-  asset.ahead = std::move(read);
+// Whether the stored data of the entry that gave `photo` is what a save deflates the photo to.
+std::optional<ArchiveRecord::Entry> reusable_entry(const ZipReader& reader, std::size_t index, const ImageData& photo) {
+  const auto info = reader.entry_info(index);
+  if (!info || info->method != ZIP_CM_DEFLATE || info->encrypted || info->size != photo.size()) return std::nullopt;
+  ZipReader::EntryRead stored = reader.read_compressed(index, kStoredPrefixChecked);
+  if (stored.failure != ZipReader::EntryRead::Failure::None ||
+      !deflates_as_stored(photo.bytes(), stored.bytes, info->compressed_size))
+    return std::nullopt;
+  return ArchiveRecord::Entry{photo.shared(), index, info->crc, info->size, info->compressed_size};
 }
 
 // Readers for the workers: each thread borrows one of its own (a reader serves one thread).
@@ -152,29 +146,36 @@ class ReaderPool {
   std::vector<std::unique_ptr<ZipReader>> owned_;
 };
 
+// `work(reader, i)` for each key on up to `threads` threads, each with a reader of its own; a
+// key whose work runs out of memory is left as it was.
+template <class Work>
+void for_each_key_in_parallel(const ZipReader& archive, std::vector<AssetKey>& keys, unsigned threads, Work&& work) {
+  ReaderPool pool(archive);
+  parallel_for_each_index(keys.size(), threads, [&](std::size_t i) {
+    const ZipReader* reader = pool.borrow();
+    if (!reader) return;
+    try {
+      work(*reader, keys[i]);
+    } catch (const std::bad_alloc&) {
+    }
+    pool.give_back(reader);
+  });
+}
+
 // The photo entries the elements name, read on every core: each key's newest entry is read ahead
 // on a worker; then, in the order the elements name them, each key takes its entry as reading
 // them one by one would (a read-ahead that failed, or that the budget left at that point would
-// not cover, is read again there, with the budget as it stands), so the photos are the same.
+// not cover, is read again there, with the budget as it stands), so the photos are the same as
+// with one thread, which reads them one by one only.
 std::unordered_map<std::string, std::optional<ImageData>> read_assets(const ZipReader& archive,
                                                                      std::vector<AssetKey>& keys,
                                                                      const ProjectReadLimits& limits,
-                                                                     std::uint64_t& budget, bool record) {
-  {
+                                                                     std::uint64_t& budget, unsigned threads) {
+  if (threads > 1) {
     std::atomic<std::uint64_t> ahead_budget{budget};
-    ReaderPool pool(archive);
-    const unsigned threads =
-        limits.max_threads ? limits.max_threads : std::max(1u, std::thread::hardware_concurrency());
-    parallel_for_each_index(keys.size(), threads, [&](std::size_t i) {
-      const ZipReader* reader = pool.borrow();
-      if (!reader) return;  // read in the ordered pass below
-      try {
-        read_ahead(*reader, keys[i], limits, ahead_budget, record);
-      } catch (const std::bad_alloc&) {
-        keys[i].ahead.reset();
-        keys[i].reusable.reset();
-      }
-      pool.give_back(reader);
+    for_each_key_in_parallel(archive, keys, threads, [&](const ZipReader& reader, AssetKey& asset) {
+      ZipReader::EntryRead read = reader.read(asset.newest_first.front(), limits.photo_bytes, ahead_budget);
+      if (read.failure == ZipReader::EntryRead::Failure::None) asset.ahead = std::move(read);
     });
   }
   std::unordered_map<std::string, std::optional<ImageData>> loaded;
@@ -188,16 +189,38 @@ std::unordered_map<std::string, std::optional<ImageData>> read_assets(const ZipR
         budget -= asset.ahead->bytes.size();
         read = std::move(*asset.ahead);
       } else {
-        asset.reusable.reset();  // not the entry read ahead
         read = archive.read(index, limits.photo_bytes, &budget);
       }
       asset.ahead.reset();
       if (read.failure != ZipReader::EntryRead::Failure::None) continue;
       slot = ImageData(std::move(read.bytes));
+      asset.read_from = index;
       break;
     }
   }
   return loaded;
+}
+
+// The record of an archive opened from a file: the photos whose stored data a later save may copy
+// (checked on every core). None when memory runs out: saves then deflate everything.
+std::shared_ptr<const ArchiveRecord> record_of_opened(
+    const ZipReader& archive, const std::filesystem::path& file, const FileStamp& stamp, std::vector<AssetKey>& keys,
+    const std::unordered_map<std::string, std::optional<ImageData>>& loaded, unsigned threads) {
+  for_each_key_in_parallel(archive, keys, threads, [&](const ZipReader& reader, AssetKey& asset) {
+    auto photo = loaded.find(asset.key);
+    if (asset.read_from && photo != loaded.end() && photo->second)
+      asset.reusable = reusable_entry(reader, *asset.read_from, *photo->second);
+  });
+  try {
+    auto record = std::make_shared<ArchiveRecord>();
+    record->path = file;
+    record->stamp = stamp;
+    for (const AssetKey& asset : keys)
+      if (asset.reusable) record->entries.emplace(asset.reusable->buffer.lock().get(), *asset.reusable);
+    return record;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 Result<OpenedProject> open_archive(const ZipReader& archive, const ProjectReadLimits& limits,
@@ -233,12 +256,13 @@ Result<OpenedProject> open_archive(const ZipReader& archive, const ProjectReadLi
         if (!named.insert(key).second) continue;
         auto it = candidates.find(key);
         if (it == candidates.end()) continue;
-        keys.push_back({std::move(key), std::vector<std::size_t>(it->second.rbegin(), it->second.rend()), {}, {}});
+        keys.push_back({std::move(key), std::vector<std::size_t>(it->second.rbegin(), it->second.rend()), {}, {}, {}});
       }
   }
   const std::optional<FileStamp> stamp = archive.file_stamp();
-  const bool record = file && stamp;
-  auto loaded = read_assets(archive, keys, limits, budget, record);
+  const unsigned threads =
+      limits.max_threads ? limits.max_threads : std::max(1u, std::thread::hardware_concurrency());
+  auto loaded = read_assets(archive, keys, limits, budget, threads);
   for (ComicPage& page : project->pages)
     for (ComicElement& e : page.elements) {
       if (!e.imageStoragePath) continue;
@@ -247,18 +271,7 @@ Result<OpenedProject> open_archive(const ZipReader& archive, const ProjectReadLi
       if (slot != loaded.end() && slot->second) e.imageData = *slot->second;
     }
   OpenedProject opened = finish(std::move(*project), ProjectSource::Archive);
-  if (record) {
-    auto kept = std::make_shared<ArchiveRecord>();
-    kept->path = *file;
-    kept->stamp = *stamp;
-    for (AssetKey& asset : keys) {
-      const std::optional<ImageData>& photo = loaded[asset.key];
-      if (!asset.reusable || !photo) continue;
-      asset.reusable->buffer = photo->shared();
-      kept->entries.emplace(photo->identity(), *asset.reusable);
-    }
-    opened.archive = std::move(kept);
-  }
+  if (file && stamp) opened.archive = record_of_opened(archive, *file, *stamp, keys, loaded, threads);
   return opened;
 }
 
