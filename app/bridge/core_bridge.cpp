@@ -42,8 +42,11 @@ std::string template_name(std::uint8_t template_id) {
   return std::string(PageTemplate::name(PageTemplate::from_id(template_id).value_or(PageTemplate{})));
 }
 
-Result<OpenedProject> open_project_file(const std::filesystem::path& path, SavedArchives* archives) {
-  Result<OpenedProject> opened = open_project(path);
+Result<OpenedProject> open_project_file(const std::filesystem::path& path, SavedArchives* archives,
+                                        unsigned max_threads) {
+  ProjectReadLimits limits;
+  limits.max_threads = max_threads;
+  Result<OpenedProject> opened = open_project(path, limits);
   if (opened && archives) archives->remember(opened->archive);
   return opened;
 }

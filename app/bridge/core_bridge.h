@@ -38,7 +38,9 @@ std::string template_name(std::uint8_t template_id);
 
 // With `archives`, an opened archive's record is kept there, and a save copies the photos unchanged
 // since one of its records instead of deflating them again, then keeps the record of its own file.
-Result<OpenedProject> open_project_file(const std::filesystem::path& path, SavedArchives* archives = nullptr);
+// `max_threads` bounds the threads reading an archive's photos (0: one per core).
+Result<OpenedProject> open_project_file(const std::filesystem::path& path, SavedArchives* archives = nullptr,
+                                        unsigned max_threads = 0);
 Status save_project_file(const ComicProject& project, const std::filesystem::path& target,
                          SavedArchives* archives = nullptr);
 

@@ -22,6 +22,7 @@
 #include "app/state/canvas_drag.h"
 #include "app/state/copied_style.h"
 #include "app/state/pending_action.h"
+#include "app/state/start_file.h"
 #include "app/state/texture.h"
 #include "app/state/theme_palette.h"
 #include "app/state/vec2f.h"
@@ -57,8 +58,10 @@ class EditorApp {
   // tour's second page, the render fonts and the sample script. Never fails;
   // problems end up in the status line. The interface fonts and the look are
   // installed by the drawing layer.
+  // `opening`, when given, is the start path's open begun earlier (see StartFileOpening).
   static EditorApp create(AppServices& services, std::optional<std::filesystem::path> tour_dir,
-                          std::optional<std::filesystem::path> start_path);
+                          std::optional<std::filesystem::path> start_path,
+                          std::optional<StartFileOpening> opening = std::nullopt);
 
   explicit EditorApp(AppServices& services) : services_(&services) {}
 
