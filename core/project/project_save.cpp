@@ -260,6 +260,9 @@ Status add_entry(zip_t* archive, const PendingEntry& entry, DeflatedSource& defl
   return {};
 }
 
+// Our choice: workers that copy stored entries from earlier archives while others deflate.
+constexpr std::size_t kCopyWorkers = 2;
+
 // Our choice: entries deflated ahead of the writer, per worker (photos are a few MB each).
 constexpr std::size_t kDeflateAheadPerWorker = 2;
 
@@ -289,7 +292,11 @@ Status write_archive(ArchiveSink& sink, const std::vector<PendingEntry>& entries
     if (!first_of[entry.content]) first_of[entry.content] = &entry;
     ++uses[entry.content];
   }
-  const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
+  // Copied contents cost a read each: a couple of workers keep up with the writer.
+  std::size_t to_deflate = 0;
+  for (std::size_t k = 0; k < contents; ++k) to_deflate += reuse && reuse->planned(k) ? 0 : 1;
+  const unsigned workers = static_cast<unsigned>(
+      std::clamp<std::size_t>(to_deflate + kCopyWorkers, 1, std::max(1u, std::thread::hardware_concurrency())));
   DeflatedContents deflated{
       InOrderWork<std::shared_ptr<const DeflatedEntry>>(
           contents, workers, std::size_t{workers} * kDeflateAheadPerWorker,
