@@ -21,7 +21,7 @@ struct DeflatedEntry {
 DeflatedEntry deflate_entry(std::span<const std::uint8_t> content);
 
 // Bytes of an entry's stored data that `deflates_as_stored` needs at most.
-inline constexpr std::size_t kStoredPrefixChecked = 256 * 1024;
+inline constexpr std::size_t kStoredPrefixChecked = 64 * 1024;
 
 // True when deflating `content` as above gives a stream that begins with `stored`, the first bytes
 // of an entry's stored data (`stored_size` bytes in all). Content whose stream fits in `stored` is
