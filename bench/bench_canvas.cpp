@@ -77,6 +77,7 @@ class NoServices final : public AppServices {
   bool open_path(const std::filesystem::path&) override { return false; }
   bool show_in_folder(const std::filesystem::path&) override { return false; }
   bool open_url(const std::string&) override { return false; }
+  bool files_dragged_over(bool) override { return false; }
   bool start_job(std::function<void()>) override { return false; }
 };
 

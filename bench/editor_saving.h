@@ -49,6 +49,7 @@ class SavingBenchServices final : public vantrel::AppServices {
   bool open_path(const std::filesystem::path&) override { return false; }
   bool show_in_folder(const std::filesystem::path&) override { return false; }
   bool open_url(const std::string&) override { return false; }
+  bool files_dragged_over(bool) override { return false; }
   bool start_job(std::function<void()> body) override {
     body();
     return true;

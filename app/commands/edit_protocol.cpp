@@ -29,6 +29,7 @@ const ComicPage* EditorApp::current_page_ptr() const {
 
 void EditorApp::mark_changed() {
   dirty = true;
+  ++edit_generation;  // undo and redo come through here too
   const ComicPage* page = current_page_ptr();
   if (!page) {
     selected_ids.clear();

@@ -17,6 +17,7 @@ bool stem_char_kept(char32_t c) { return c == U'-' || platform::is_unicode_alpha
 // The opened or restored project replaces the current one, with an empty history.
 void take_project(EditorApp& app, ComicProject project) {
   app.project = std::move(project);
+  ++app.edit_generation;
   reset_view(app);
   app.undo_stack.clear();
   app.redo_stack.clear();
@@ -59,7 +60,7 @@ void reset_view(EditorApp& app) {
   app.fit_requested = true;
 }
 
-bool save_current_project(EditorApp& app, bool save_as) {
+bool save_current_project(EditorApp& app, bool save_as, bool ends_draft_offer) {
   std::filesystem::path target;
   if (save_as || !app.project_path) {
     auto chosen = app.services().pick_save_file(tr(app, "Save Project", "保存项目"), project_save_filters(),
@@ -82,7 +83,8 @@ bool save_current_project(EditorApp& app, bool save_as) {
   app.save_prefs();
   app.project_path = target;
   app.dirty = false;
-  app.delete_recovery_file();  // an undecided draft stays, with its banner
+  if (ends_draft_offer) app.end_draft_offer();
+  app.delete_recovery_file();
   app.set_status(tr(app, "Project saved (.vantrel)", "项目已保存 (.vantrel)"));
   return true;
 }
@@ -101,6 +103,7 @@ void open_project_path(EditorApp& app, const std::filesystem::path& path) {
   if (save_target) app.project_path = path;
   else app.project_path.reset();
   app.dirty = false;
+  app.end_draft_offer();
   app.delete_recovery_file();
   app.set_status(tr(app, "Opened project", "已打开项目"));
 }
@@ -125,15 +128,18 @@ void new_project(EditorApp& app) {
   fresh.pages.clear();
   fresh.pages.push_back(bridge::template_page(kNewProjectTemplate, 1));
   app.project = std::move(fresh);
+  ++app.edit_generation;
   reset_view(app);
   app.project_path.reset();
   app.dirty = false;
+  app.end_draft_offer();
   app.delete_recovery_file();
   app.set_status(tr(app, "New project created", "已创建新漫画项目"));
 }
 
 void restore_recovery_draft(EditorApp& app) {
-  Result<OpenedProject> opened = bridge::open_project_file(app.recovery_path(), app.saved_archives.get());
+  if (!app.recovery_available) return;  // discarded while the prompt asked
+  Result<OpenedProject> opened = bridge::open_project_file(app.draft_offer.file, app.saved_archives.get());
   if (!opened.ok()) {
     // A broken draft is offered once only.
     app.discard_recovery_draft();
@@ -143,9 +149,18 @@ void restore_recovery_draft(EditorApp& app) {
   take_project(app, std::move(opened.value().project));
   app.project_path.reset();
   app.dirty = true;
-  // The file stays: it is the draft until the next autosave or a save replaces it.
-  app.recovery_available = false;
+  app.end_draft_offer();
+  // The draft's file stays (a save, an open, a new project or a close after the prompt
+  // deletes it). This session's autosave of the work just replaced goes: a crash before
+  // the next autosave then brings back the draft at the next start, not that work.
+  if (!app.draft_offer.in_recovery_file) app.delete_own_recovery_file();
   app.set_status(tr(app, "Recovered unsaved draft", "已恢复上次未保存草稿"));
+}
+
+void request_restore_draft(EditorApp& app) {
+  if (!app.recovery_available) return;
+  if (app.dirty) app.pending_action = PendingAction::restore_draft();
+  else restore_recovery_draft(app);
 }
 
 void request_new_project(EditorApp& app) {
@@ -169,13 +184,16 @@ void run_pending_action(EditorApp& app, const PendingAction& action) {
     case PendingAction::Kind::NewProject: new_project(app); break;
     case PendingAction::Kind::OpenDialog: show_open_dialog(app); break;
     case PendingAction::Kind::OpenPath: open_project_path(app, action.path); break;
+    case PendingAction::Kind::RestoreDraft: restore_recovery_draft(app); break;
   }
 }
 
 void answer_unsaved_prompt(EditorApp& app, const PendingAction& action, PromptAnswer answer) {
   switch (answer) {
     case PromptAnswer::SaveAndContinue:
-      if (save_current_project(app, false)) run_pending_action(app, action);
+      // Saving before a restore keeps the draft on offer: it is what the user asked for.
+      if (save_current_project(app, false, action.kind != PendingAction::Kind::RestoreDraft))
+        run_pending_action(app, action);
       break;
     case PromptAnswer::DontSave: run_pending_action(app, action); break;
     case PromptAnswer::Cancel: app.pending_action.reset(); break;

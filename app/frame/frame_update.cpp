@@ -36,7 +36,12 @@ void start_autosave_if_due(EditorApp& app) {
   if (autosave_due(app, app.services().now())) start_autosave(app);
 }
 
+void read_drag_over(EditorApp& app, const FrameInput& input) {
+  app.files_dragged_over = app.services().files_dragged_over(input.window_holds_button);
+}
+
 bool run_frame_logic(EditorApp& app, FrameInput& input, WindowCommands& out) {
+  read_drag_over(app, input);
   update_title(app, out);
   guard_close(app, input, out);
   poll_jobs(app, out);

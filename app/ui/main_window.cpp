@@ -228,6 +228,7 @@ const char* unsaved_changes_message(const PendingAction& action, bool zh) {
       return zh ? "新建项目前是否保存当前漫画的修改？" : "Save changes to the current comic before creating a new one?";
     case PendingAction::Kind::OpenDialog:
     case PendingAction::Kind::OpenPath:
+    case PendingAction::Kind::RestoreDraft:  // restoring opens the draft's file in its place
       return zh ? "打开其他文件前是否保存当前漫画的修改？"
                 : "Save changes to the current comic before opening another file?";
   }

@@ -327,10 +327,7 @@ void render_framed_shape(Canvas& canvas, const ComicElement& e, const Frame& f, 
   draw_border(canvas, e, *body, t, q);
 }
 
-Rgba8 text_color(const ComicElement& e, float q) {
-  if (e.artwork) return color_at_opacity(parse_hex_color(e.artwork->textHex), q);
-  return color_at_opacity(parse_hex_color(text_ink_hex_without_artwork(e)), q);
-}
+Rgba8 text_color(const ComicElement& e, float q) { return color_at_opacity(parse_hex_color(drawn_text_ink_hex(e)), q); }
 
 void draw_element_text(Pixmap& target, const ComicElement& e, const Frame& f, TextInsets insets, float g,
                        const FontSet& fonts, float q) {
@@ -423,6 +420,10 @@ TextInsets text_insets_for_shape(BalloonShape shape) {
 
 const char* text_ink_hex_without_artwork(const ComicElement& element) {
   return color_is_light(parse_hex_color(element.fillHex)) ? kDarkTextOnLightHex : "#FFFFFF";
+}
+
+std::string drawn_text_ink_hex(const ComicElement& element) {
+  return element.artwork ? element.artwork->textHex : std::string(text_ink_hex_without_artwork(element));
 }
 
 void prepare_element_photo(const ComicElement& element, float scale, PhotoCache& photos) {

@@ -4,6 +4,8 @@
 // lettering through the lettering layer. It never fails: whatever cannot be built is left out.
 #pragma once
 
+#include <string>
+
 #include "model/records.h"
 #include "render/paint/pixmap.h"
 #include "render/paint/transform.h"
@@ -23,6 +25,9 @@ TextInsets text_insets_for_shape(BalloonShape shape);
 // The text colour of a balloon or caption that has no artwork: dark ink ("#1F2328") on a light
 // fill, white on a dark one. With an artwork its `textHex` is the colour instead.
 const char* text_ink_hex_without_artwork(const ComicElement& element);
+// The colour text a balloon's or caption's text is drawn in: the artwork's `textHex`, else the
+// ink above.
+std::string drawn_text_ink_hex(const ComicElement& element);
 
 // Draws `element` onto `target`. `base` maps page points to pixels (a pure scale by `scale`).
 // Photos are decoded through `photos` when given (results are identical to decoding anew),

@@ -8,7 +8,7 @@
 namespace vantrel {
 namespace {
 
-TEST(StartUp, AStartFileOpensIsRecordedAndTheDraftStaysOnOffer) {
+TEST(StartUp, AStartFileOpensIsRecordedAndTheDraftIsSetAsideAndOffered) {
   auto settings = test::scratch_dir("start-file-settings");
   auto dir = test::scratch_dir("start-file");
   ComicProject project = bridge::sample_project();
@@ -23,8 +23,11 @@ TEST(StartUp, AStartFileOpensIsRecordedAndTheDraftStaysOnOffer) {
   EXPECT_EQ(app.status->first, "Opened project");
   EXPECT_EQ(app.prefs.recent_files.front(), dir / "comic.vantrel");
   EXPECT_EQ(AppPrefs::load(settings).recent_files, app.prefs.recent_files);
-  // The undecided draft is still offered, so no autosave can overwrite it unseen.
+  // The draft is offered also with a start file, moved out of this session's autosave's way.
   EXPECT_TRUE(app.recovery_available);
+  EXPECT_EQ(app.draft_offer.file, settings / "recovery-undecided.vantrel");
+  EXPECT_EQ(test::read_file(settings / "recovery-undecided.vantrel"), "draft");
+  EXPECT_FALSE(std::filesystem::exists(settings / "recovery.vantrel"));
 }
 
 TEST(StartUp, ARelativeStartPathIsRecordedInFull) {
