@@ -1,6 +1,7 @@
 // The editor's saving and opening on a generated comic of 50 pages of 12-megapixel photos, beside
 // the sample page: open, the autosave job after a small edit (the first after opening, and a later
-// one), the autosave job with nothing changed since the last, and Ctrl+S after a small edit. Each
+// one), the autosave with nothing new since the last (as the program decides it, and the job run
+// anyway), and Ctrl+S after a small edit. Each
 // figure is min / median of three runs: CPU time of every thread of the process, wall time, and
 // the bytes written and read through system calls. The edit moves one balloon by one point. The
 // project file is copied fresh for each run and sits in the page cache when it is opened.
@@ -117,14 +118,14 @@ inline void print_saving_row(const char* what, const char* project, const Saving
   const Stats cpu = stats_of(s.cpu_s), wall = stats_of(s.wall_s), written = stats_of(s.written),
               read = stats_of(s.read);
   const double mib = 1024.0 * 1024.0;
-  std::printf("%-44s %-12s %s ms CPU  %s ms wall  %7.1f / %7.1f MiB written  %7.1f / %7.1f MiB read\n", what,
+  std::printf("%-45s %-12s %s ms CPU  %s ms wall  %7.1f / %7.1f MiB written  %7.1f / %7.1f MiB read\n", what,
               project, ms(cpu).c_str(), ms(wall).c_str(), written.min / mib, written.median / mib, read.min / mib,
               read.median / mib);
 }
 
 // The saving figures of one project file, printed as rows.
 inline void saving_rows(const char* label, const std::filesystem::path& master, const std::filesystem::path& work) {
-  SavingStep open, first_autosave, unchanged_autosave, later_autosave, ctrl_s;
+  SavingStep open, first_autosave, unchanged_due, unchanged_autosave, later_autosave, ctrl_s;
   bool ok = true;
   for (int run = 0; run < kRuns && ok; ++run) {
     const std::filesystem::path settings = work / ("settings-" + std::to_string(run));
@@ -141,6 +142,10 @@ inline void saving_rows(const char* label, const std::filesystem::path& master, 
     });
     nudge_one_balloon(app);
     ok = ok && measure_saving_step(first_autosave, [&] { return autosave_now(app); });
+    // Fifteen seconds on with nothing new: what the program does, then the job run anyway.
+    ok = ok && measure_saving_step(unchanged_due, [&] {
+      return !vantrel::autosave_due(app, vantrel::Clock::now() + std::chrono::seconds(16)) || autosave_now(app);
+    });
     ok = ok && measure_saving_step(unchanged_autosave, [&] { return autosave_now(app); });
     nudge_one_balloon(app);
     ok = ok && measure_saving_step(later_autosave, [&] { return autosave_now(app); });
@@ -149,12 +154,13 @@ inline void saving_rows(const char* label, const std::filesystem::path& master, 
     std::filesystem::remove_all(settings);
   }
   if (!ok) {
-    std::printf("%-44s %-12s failed\n", "saving", label);
+    std::printf("%-45s %-12s failed\n", "saving", label);
     return;
   }
   print_saving_row("open (Open command, file in the page cache)", label, open);
   print_saving_row("autosave job, small edit, first after open", label, first_autosave);
-  print_saving_row("autosave job, nothing changed since the last", label, unchanged_autosave);
+  print_saving_row("autosave when due, nothing new since the last", label, unchanged_due);
+  print_saving_row("autosave job run anyway, nothing new", label, unchanged_autosave);
   print_saving_row("autosave job, small edit, a later one", label, later_autosave);
   print_saving_row("Ctrl+S onto the opened file, small edit", label, ctrl_s);
 }
