@@ -97,12 +97,13 @@ void start_export(EditorApp& app, const std::filesystem::path& output_path) {
     copy.pages.push_back(std::move(only));
   }
   ExportSettings settings{output_path, app.export_dpi, app.export_format};
-  app.exporting = true;
-  app.last_export.reset();
+  // Everything the job needs first: running out of memory for it leaves no export marked running.
   auto [tx, rx] = JobChannel<ExportResult>::make();
-  app.export_rx = std::move(rx);
   auto job = std::make_shared<ExportJob>(ExportJob{std::move(tx), std::move(copy), std::move(settings),
                                                    app.export_transparent, bridge::clone_for_thread(app.fonts)});
+  app.exporting = true;
+  app.last_export.reset();
+  app.export_rx = std::move(rx);
   if (!app.services().start_job([job] { run_export_job(std::move(*job)); })) job.reset();
 }
 

@@ -50,6 +50,17 @@ struct AutosaveDone {
   bool saved = false;
 };
 
+// What one undo push let go and the state it found, kept while its command runs, so that a
+// command that runs out of memory half-way can be taken back whole.
+struct CommandRollback {
+  bool dirty = false;
+  std::size_t current_page = 0;
+  std::optional<ElementId> selected;
+  bool gesture_undo_pushed = false;
+  std::optional<ComicProject> dropped_oldest;  // the oldest undo entry, past the limit
+  std::vector<ComicProject> cleared_redo;      // the redo list the push emptied
+};
+
 // At most this many undo entries are kept.
 inline constexpr std::size_t kUndoLimit = 50;
 
@@ -171,6 +182,12 @@ class EditorApp {
   void push_undo_once(ComicProject snapshot);
   void checkpoint();
   void mark_changed();
+  // The command under way: from its undo push until its mark_changed (or the end of the frame's
+  // part it ran in). Running out of memory within it takes it back: roll_back_command restores
+  // the project it found, the unsaved mark, the page, the undo and redo lists; false when no
+  // command was under way (nothing of the document had changed).
+  std::optional<CommandRollback> open_command;
+  bool roll_back_command();
   void undo();
   void redo();
   void prune_texture_caches();
@@ -207,6 +224,8 @@ class EditorApp {
   AppServices& services() const { return *services_; }
 
  private:
+  // Drops selected ids that are not on the current page, and a primary selection outside them.
+  void keep_selection_on_current_page();
   void swap_history(std::vector<ComicProject>& from, std::vector<ComicProject>& to, const char* en,
                     const char* zh);
   AppServices* services_;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <vector>
 
 #include "project/archive_record.h"
@@ -15,12 +16,17 @@ namespace vantrel {
 
 class SavedArchives {
  public:
-  // The newest record of a file replaces the one before it.
-  void remember(std::shared_ptr<const ArchiveRecord> record) {
+  // The newest record of a file replaces the one before it. Never fails: without memory for it
+  // the record is dropped (later saves then deflate those photos again).
+  void remember(std::shared_ptr<const ArchiveRecord> record) noexcept {
     if (!record) return;
     std::lock_guard lock(mutex_);
     std::erase_if(records_, [&](const auto& r) { return r->path == record->path; });
-    records_.insert(records_.begin(), std::move(record));
+    try {
+      records_.insert(records_.begin(), std::move(record));
+    } catch (const std::bad_alloc&) {
+      return;
+    }
     if (records_.size() > kKept) records_.resize(kKept);
   }
   std::vector<std::shared_ptr<const ArchiveRecord>> records() const {

@@ -174,6 +174,8 @@ void begin_section_card(const ThemePalette& palette, const char* title) {
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(style.ItemSpacing.x, kCardItemSpacing * s));
 }
 
+void discard_open_section_cards() { g_cards.clear(); }
+
 void end_section_card() {
   const float s = kit_scale();
   ImGui::PopStyleVar();

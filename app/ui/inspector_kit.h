@@ -34,6 +34,8 @@ ImFont* kit_font(float points, bool strong);
 // ---- Section card: a titled, framed body spanning the available width.
 void begin_section_card(const ThemePalette& palette, const char* title);
 void end_section_card();
+// Forgets the cards of a drawing cut short (running out of memory) before their end.
+void discard_open_section_cards();
 template <class Body>
 void section_card(const ThemePalette& palette, const char* title, Body&& body) {
   begin_section_card(palette, title);

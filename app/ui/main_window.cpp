@@ -5,11 +5,14 @@
 #include <string>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "app/commands/asset_insert.h"
 #include "app/commands/layout_commands.h"
 #include "app/commands/page_commands.h"
+#include "app/frame/out_of_memory_guard.h"
 #include "app/ui/e2e_probe.h"
+#include "app/ui/inspector_kit.h"
 #include "app/ui/panels/panels.h"
 #include "app/ui/windows/windows.h"
 
@@ -59,6 +62,25 @@ float splitter(const char* id, float x, float top, float bottom) {
   ImGui::PopStyleColor();
   ImGui::PopStyleVar(2);
   return delta;
+}
+
+// Ends the windows, children, popups, groups, IDs, styles, colours and fonts that a drawing cut
+// short left open, window by window as ImGui's own recovery does, with the fonts each window
+// pushed (which that recovery leaves), so the frame can still be rendered.
+void close_open_stacks() {
+  ImGuiContext& g = *GImGui;
+  // A draw list left split into channels (section cards, page cards) aliases its buffers with a
+  // channel's: merged back first, or the next frame would free them twice.
+  for (int i = 0; i < g.CurrentWindowStack.Size; ++i) g.CurrentWindowStack[i].Window->DrawList->ChannelsMerge();
+  discard_open_section_cards();
+  for (;;) {
+    ImGui::ErrorCheckEndWindowRecover(nullptr);
+    const ImGuiWindowStackData& top = g.CurrentWindowStack.back();
+    while (g.FontStack.Size > top.StackSizesOnBegin.SizeOfFontStack) ImGui::PopFont();
+    if (g.CurrentWindowStack.Size <= 1) break;  // the frame's own fallback window stays
+    if (g.CurrentWindow->Flags & ImGuiWindowFlags_ChildWindow) ImGui::EndChild();
+    else ImGui::End();
+  }
 }
 
 PanelRegion region_of(const PanelPlacement::Rect& r) { return {ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1)}; }
@@ -236,8 +258,10 @@ const char* unsaved_changes_message(const PendingAction& action, bool zh) {
 }
 
 void draw_main_window(EditorApp& app, bool frame_chinese, MainWindowLayout& layout, float scale) {
-  draw_panels(app, frame_chinese, layout, scale);
-  draw_windows(app, scale);
+  // Buttons run their commands while the panels are drawn: running out of memory in one leaves
+  // ImGui's stacks open where it stopped, so they are closed before the frame is rendered.
+  if (!run_guarded(app, [&] { draw_panels(app, frame_chinese, layout, scale); })) close_open_stacks();
+  if (!run_guarded(app, [&] { draw_windows(app, scale); })) close_open_stacks();
 }
 
 }  // namespace vantrel::ui

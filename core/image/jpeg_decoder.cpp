@@ -110,6 +110,7 @@ std::optional<RgbaBitmap> decode_jpeg(std::span<const std::uint8_t> bytes) {
   try {
     ok = run_jpeg_decode(s);
   } catch (const std::bad_alloc&) {
+    note_allocation_failure();
     ok = false;
   }
   if (s.created) jpeg_destroy_decompress(&s.cinfo);

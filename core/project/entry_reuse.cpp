@@ -28,14 +28,6 @@ ZipReader* EntryReuse::planning_reader(std::size_t s) {
 }
 
 bool EntryReuse::plan(std::size_t k, const ImageData& bytes) {
-  try {
-    return plan_from_sources(k, bytes);
-  } catch (const std::bad_alloc&) {
-    return false;  // deflated instead
-  }
-}
-
-bool EntryReuse::plan_from_sources(std::size_t k, const ImageData& bytes) {
   if (plans_.size() <= k) plans_.resize(k + 1);
   for (std::size_t s = 0; s < sources_.size(); ++s) {
     const ArchiveRecord::Entry* entry = sources_[s].record->find(bytes);
@@ -64,6 +56,7 @@ ZipReader* EntryReuse::borrow(std::size_t s) {
   auto another = source.readers.front()->another();
   if (!another) return nullptr;
   source.readers.push_back(std::make_unique<ZipReader>(std::move(*another)));
+  source.idle.reserve(source.readers.size());  // so that giving back never allocates
   return source.readers.back().get();
 }
 
@@ -76,12 +69,7 @@ DeflatedEntry EntryReuse::fetch(std::size_t k) {
   DeflatedEntry out;
   if (!planned(k)) return out;
   const Plan& plan = *plans_[k];
-  ZipReader* reader = nullptr;
-  try {
-    reader = borrow(plan.source);
-  } catch (const std::bad_alloc&) {
-    return out;
-  }
+  ZipReader* reader = borrow(plan.source);
   if (!reader) return out;
   // One byte more than recorded, so data that grew shows as a mismatch.
   ZipReader::EntryRead stored = reader->read_compressed(plan.entry.index, plan.entry.compressed_size + 1);

@@ -27,7 +27,8 @@ class EntryReuse {
   ~EntryReuse();
 
   // Called once per content before any fetch, in content order: whether content `k`, these
-  // bytes, will be copied from a source.
+  // bytes, will be copied from a source. Running out of memory, here and in fetch, leaves by
+  // std::bad_alloc, as it does for the rest of the save.
   bool plan(std::size_t k, const ImageData& bytes);
   bool planned(std::size_t k) const { return k < plans_.size() && plans_[k].has_value(); }
   // Content k's stored data from its source; not ok when it could not be read as recorded (the
@@ -49,7 +50,6 @@ class EntryReuse {
     std::size_t source = 0;
     ArchiveRecord::Entry entry;
   };
-  bool plan_from_sources(std::size_t k, const ImageData& bytes);
   // The source's planning reader, opening the file on first use; none when it is not as recorded.
   ZipReader* planning_reader(std::size_t s);
   ZipReader* borrow(std::size_t s);

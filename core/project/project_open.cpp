@@ -20,9 +20,10 @@
 #include "model/document_json.h"
 #include "model/document_ops.h"
 #include "project/cbz_import.h"
-#include "project/folder_files.h"
 #include "project/entry_deflate.h"
+#include "project/folder_files.h"
 #include "project/project_file.h"
+#include "util/out_of_memory.h"
 #include "util/parallel_for.h"
 #include "util/utf8.h"
 
@@ -79,6 +80,7 @@ Result<OpenedProject> open_folder(const std::filesystem::path& folder, const Pro
       auto file = resolve_inside_folder(folder, *e.imageStoragePath);
       if (!file) continue;
       auto photo = read_regular_file_capped(*file, limits.photo_bytes);
+      if (!photo && photo.error() == kOutOfMemoryText) throw std::bad_alloc();  // fails the whole open
       if (photo) e.imageData = ImageData(std::move(*photo));
     }
   return finish(std::move(*project), ProjectSource::Folder);
@@ -131,6 +133,7 @@ class ReaderPool {
     auto another = first_.another();
     if (!another) return nullptr;
     owned_.push_back(std::make_unique<ZipReader>(std::move(*another)));
+    idle_.reserve(owned_.size() + 1);  // so that giving back never allocates
     return owned_.back().get();
   }
   void give_back(const ZipReader* reader) {
@@ -147,18 +150,18 @@ class ReaderPool {
 };
 
 // `work(reader, i)` for each key on up to `threads` threads, each with a reader of its own; a
-// key whose work runs out of memory is left as it was.
+// key whose work runs out of memory is left as it was (its reader is not used again).
 template <class Work>
 void for_each_key_in_parallel(const ZipReader& archive, std::vector<AssetKey>& keys, unsigned threads, Work&& work) {
   ReaderPool pool(archive);
   parallel_for_each_index(keys.size(), threads, [&](std::size_t i) {
-    const ZipReader* reader = pool.borrow();
-    if (!reader) return;
     try {
+      const ZipReader* reader = pool.borrow();
+      if (!reader) return;
       work(*reader, keys[i]);
+      pool.give_back(reader);
     } catch (const std::bad_alloc&) {
     }
-    pool.give_back(reader);
   });
 }
 
@@ -275,6 +278,8 @@ Result<OpenedProject> open_archive(const ZipReader& archive, const ProjectReadLi
   return opened;
 }
 
+Result<OpenedProject> open_any_project(const std::filesystem::path& path, const ProjectReadLimits& limits);
+
 }  // namespace
 
 bool has_cbz_extension(const std::filesystem::path& path) { return has_extension(path, ".cbz"); }
@@ -301,6 +306,18 @@ Result<OpenedProject> open_project_archive(const ZipReader& archive, const Proje
 }
 
 Result<OpenedProject> open_project(const std::filesystem::path& path, const ProjectReadLimits& limits) {
+  // Running out of memory fails the open as a whole: a photo left out for want of memory would
+  // look like a missing one, and the next save would drop it.
+  try {
+    return open_any_project(path, limits);
+  } catch (const std::bad_alloc&) {
+    return make_error(std::string(kOutOfMemoryText));
+  }
+}
+
+namespace {
+
+Result<OpenedProject> open_any_project(const std::filesystem::path& path, const ProjectReadLimits& limits) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return open_folder(path, limits);
 
@@ -339,5 +356,7 @@ Result<OpenedProject> open_project(const std::filesystem::path& path, const Proj
   }
   return open_plain_json(path, limits);
 }
+
+}  // namespace
 
 }  // namespace vantrel

@@ -21,6 +21,7 @@
 #include "project/project_file.h"
 #include "project/stale_temporaries.h"
 #include "util/in_order_work.h"
+#include "util/out_of_memory.h"
 #include "util/utf8.h"
 
 namespace vantrel {
@@ -312,6 +313,8 @@ Status write_archive(ArchiveSink& sink, const std::vector<PendingEntry>& entries
   sources.reserve(entries.size());
   for (const PendingEntry& entry : entries) sources.push_back(std::make_unique<DeflatedSource>(deflated, entry.content));
 
+  // Taken now, so that no write from inside libzip has to allocate (nothing may throw through it).
+  sink.buffer.reserve(kWriteBuffer);
   zip_source_t* source = zip_source_function_create(&ArchiveSink::callback, &sink, &sink.error);
   if (!source) return make_error("Zip error: " + std::string(zip_error_strerror(&sink.error)));
   zip_error_t open_error;
@@ -331,6 +334,11 @@ Status write_archive(ArchiveSink& sink, const std::vector<PendingEntry>& entries
     }
   }
   if (zip_close(archive) != 0) {
+    // A deflate buffer or libzip's own memory that could not be had.
+    if (zip_error_code_zip(zip_get_error(archive)) == ZIP_ER_MEMORY) {
+      zip_discard(archive);
+      return make_error(std::string(kOutOfMemoryText));
+    }
     Status st = sink.write_error ? make_error("Zip write error: " + system_error_text(sink.write_error))
                                  : make_error("Zip finalize error: " + std::string(zip_strerror(archive)));
     zip_discard(archive);
@@ -339,6 +347,16 @@ Status write_archive(ArchiveSink& sink, const std::vector<PendingEntry>& entries
   if (written)
     for (const auto& source : sources) written->push_back({source->crc, source->size, source->compressed_size});
   return {};
+}
+
+// write_archive with running out of memory as its failure, so the temporary file is removed too.
+Status write_archive_in_memory_bounds(ArchiveSink& sink, const std::vector<PendingEntry>& entries,
+                                      std::size_t contents, EntryReuse* reuse, std::vector<WrittenEntry>* written) {
+  try {
+    return write_archive(sink, entries, contents, reuse, written);
+  } catch (const std::bad_alloc&) {
+    return make_error(std::string(kOutOfMemoryText));
+  }
 }
 
 }  // namespace
@@ -387,40 +405,54 @@ std::shared_ptr<const ArchiveRecord> record_of_written(const std::filesystem::pa
   }
 }
 
-Status save_project(const ComicProject& project, const std::filesystem::path& target, SaveFileOps& ops,
-                    SaveReuse& reuse);
+Status write_project_file(const ComicProject& project, const std::filesystem::path& target, SaveFileOps& ops,
+                          SaveReuse& reuse);
+
+// Running out of memory is a failure like any other. Every step before the rename only builds in
+// memory or writes the temporary file, so the target is still as it was (and the temporary file
+// is removed, see write_archive_in_memory_bounds).
+Status write_project_file_in_memory_bounds(const ComicProject& project, const std::filesystem::path& target,
+                                           SaveFileOps& ops, SaveReuse& reuse) {
+  try {
+    return write_project_file(project, target, ops, reuse);
+  } catch (const std::bad_alloc&) {
+    return make_error(std::string(kOutOfMemoryText));
+  }
+}
 
 }  // namespace
 
 Status save_project(const ComicProject& project, const std::filesystem::path& target, SaveFileOps& ops) {
   SaveReuse none;
-  return save_project(project, target, ops, none);
+  return write_project_file_in_memory_bounds(project, target, ops, none);
 }
 
 Result<std::shared_ptr<const ArchiveRecord>> save_project_reusing(
     const ComicProject& project, const std::filesystem::path& target,
     std::span<const std::shared_ptr<const ArchiveRecord>> sources, SaveFileOps& ops) {
   std::shared_ptr<const ArchiveRecord> written;
-  {
+  try {
     EntryReuse from(sources);
     SaveReuse reuse{&from, &written};
-    Status st = save_project(project, target, ops, reuse);
+    Status st = write_project_file_in_memory_bounds(project, target, ops, reuse);
     if (!reuse.source_changed) {
       if (!st) return make_error(st.error());
       return written;
     }
+  } catch (const std::bad_alloc&) {
+    return make_error(std::string(kOutOfMemoryText));
   }
   // A source changed under the save: what was copied from it may not be what was recorded.
   SaveReuse again{nullptr, &written};
-  Status st = save_project(project, target, ops, again);
+  Status st = write_project_file_in_memory_bounds(project, target, ops, again);
   if (!st) return make_error(st.error());
   return written;
 }
 
 namespace {
 
-Status save_project(const ComicProject& project, const std::filesystem::path& target, SaveFileOps& ops,
-                    SaveReuse& reuse) {
+Status write_project_file(const ComicProject& project, const std::filesystem::path& target, SaveFileOps& ops,
+                          SaveReuse& reuse) {
   // 1-2. A copy that names each photo's entry. Photo bytes are shared, not copied.
   ComicProject copy = project.clone();
   copy.formatVersion = 2;
@@ -468,7 +500,7 @@ Status save_project(const ComicProject& project, const std::filesystem::path& ta
   // 7-8. Entries, central directory, then the data to the disk before it can replace anything.
   ArchiveSink sink(ops, fd);
   std::vector<WrittenEntry> written_entries;
-  Status written = write_archive(sink, entries, contents, reuse.from, &written_entries);
+  Status written = write_archive_in_memory_bounds(sink, entries, contents, reuse.from, &written_entries);
   if (!written) return abandon(written, true);
   if (reuse.from && reuse.from->copied() > 0 && !reuse.from->sources_unchanged()) {
     reuse.source_changed = true;
@@ -483,9 +515,13 @@ Status save_project(const ComicProject& project, const std::filesystem::path& ta
   // 9. The one step that touches the target.
   if (int rc = ops.replace(temp, destination); rc != 0)
     return abandon(make_error("Failed to replace saved project atomically: " + system_error_text(rc)), false);
-  // The rename is done; a failed folder sync cannot undo it, so it is not reported.
-  ops.sync_folder(folder.empty() ? std::filesystem::path(".") : folder);
-  remove_stale_save_temporaries(destination);
+  // The rename is done; a failed folder sync cannot undo it, so it is not reported (nor is memory
+  // running out for it, for the leftovers' removal or for the record: the save has happened).
+  try {
+    ops.sync_folder(folder.empty() ? std::filesystem::path(".") : folder);
+    remove_stale_save_temporaries(destination);
+  } catch (const std::bad_alloc&) {
+  }
   if (reuse.written && stamp)
     *reuse.written =
         record_of_written(destination, *stamp, assets, written_entries, reuse.from ? reuse.from->copied() : 0);

@@ -1,10 +1,11 @@
 #include "project/stale_temporaries.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
-#include <system_error>
 
 #include "util/utf8.h"
 
@@ -37,28 +38,31 @@ bool is_save_temporary_of(std::string_view file_name, std::string_view target_na
 }
 
 std::vector<std::filesystem::path> stale_save_temporaries(const std::filesystem::path& target,
-                                                          std::filesystem::file_time_type older_than) {
+                                                          std::chrono::system_clock::time_point older_than) {
   std::vector<std::filesystem::path> out;
   const std::string name = target.filename().native();
   if (name.empty() || !is_valid_utf8(name)) return out;
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::filesystem::path& path = it->path();
-    if (!is_save_temporary_of(path.filename().native(), name)) continue;
+  // The system's own listing: the library's may end the program when it runs out of memory.
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
+  if (!dir) return out;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    if (!is_save_temporary_of(entry->d_name, name)) continue;
+    std::filesystem::path path = folder / entry->d_name;
     // The file itself, not what a link names; only regular files are a save's.
-    std::error_code status_ec;
-    const auto status = std::filesystem::symlink_status(path, status_ec);
-    if (status_ec || !std::filesystem::is_regular_file(status)) continue;
-    const auto changed = std::filesystem::last_write_time(path, status_ec);
-    if (!status_ec && changed < older_than) out.push_back(path);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    const auto changed = std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::seconds(st.st_mtim.tv_sec) +
+                                                                        std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+    if (changed < older_than) out.push_back(std::move(path));
   }
   return out;
 }
 
 void remove_stale_save_temporaries(const std::filesystem::path& target) {
-  const auto cutoff = std::filesystem::file_time_type::clock::now() - kStaleAfter;
+  const auto cutoff = std::chrono::system_clock::now() - kStaleAfter;
   for (const auto& path : stale_save_temporaries(target, cutoff)) (void)::unlink(path.c_str());
 }
 

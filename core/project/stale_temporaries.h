@@ -18,9 +18,10 @@ bool is_save_temporary_of(std::string_view file_name, std::string_view target_na
 // before `older_than`. None for a target whose name a save replaces by a stand-in (an empty or
 // not UTF-8 name): whose leftovers those are cannot be told.
 std::vector<std::filesystem::path> stale_save_temporaries(const std::filesystem::path& target,
-                                                          std::filesystem::file_time_type older_than);
+                                                          std::chrono::system_clock::time_point older_than);
 
-// Removes them, an hour being the age that makes one stale; failures are ignored.
+// Removes them, an hour being the age that makes one stale; failures are ignored (running out of
+// memory leaves by std::bad_alloc).
 void remove_stale_save_temporaries(const std::filesystem::path& target);
 
 }  // namespace vantrel

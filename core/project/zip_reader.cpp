@@ -55,6 +55,12 @@ zip_file_t* open_entry(zip_t* archive, std::size_t index, zip_flags_t flags, Zip
   return file;
 }
 
+// Closes an entry opened for reading when it goes.
+struct EntryCloser {
+  zip_file_t* file;
+  ~EntryCloser() { zip_fclose(file); }
+};
+
 // A libzip source over the shared descriptor, reading by position: what libzip's own file source
 // does, without the file offset that readers on several threads would fight over.
 struct PositionedFileSource {
@@ -142,13 +148,7 @@ Result<ZipReader> ZipReader::open_backing(std::shared_ptr<const Backing> backing
   };
   zip_source_t* source = nullptr;
   if (backing->fd >= 0) {
-    PositionedFileSource* file = nullptr;
-    try {
-      file = new PositionedFileSource(backing);
-    } catch (const std::bad_alloc&) {
-      zip_error_set(&error, ZIP_ER_MEMORY, 0);
-      return fail();
-    }
+    auto* file = new PositionedFileSource(backing);  // running out of memory leaves by std::bad_alloc
     source = zip_source_function_create(&PositionedFileSource::callback, file, &error);
     if (!source) {
       delete file;
@@ -185,7 +185,7 @@ Result<ZipReader> ZipReader::open_file(const std::filesystem::path& path, OpenTe
     backing = std::make_shared<Backing>();
   } catch (const std::bad_alloc&) {
     ::close(fd);
-    return make_error(std::string(texts.invalid) + zip_error_text(ZIP_ER_MEMORY));
+    throw;
   }
   backing->fd = fd;  // closed with the last reader
   backing->size = static_cast<std::uint64_t>(st.st_size);
@@ -194,12 +194,7 @@ Result<ZipReader> ZipReader::open_file(const std::filesystem::path& path, OpenTe
 }
 
 Result<ZipReader> ZipReader::open_memory(std::span<const std::uint8_t> bytes, std::string_view invalid_text) {
-  std::shared_ptr<Backing> backing;
-  try {
-    backing = std::make_shared<Backing>();
-  } catch (const std::bad_alloc&) {
-    return make_error(std::string(invalid_text) + zip_error_text(ZIP_ER_MEMORY));
-  }
+  auto backing = std::make_shared<Backing>();
   backing->memory = bytes;
   backing->size = bytes.size();
   return open_backing(std::move(backing), invalid_text);
@@ -274,6 +269,7 @@ ZipReader::EntryRead ZipReader::read_entry(std::size_t index, std::uint64_t limi
   if (!file) return out;
   std::vector<std::uint8_t> bytes;
   std::uint8_t chunk[kReadChunk];
+  const EntryCloser closer{file};  // also when running out of memory leaves by an exception
   for (;;) {
     zip_int64_t n = zip_fread(file, chunk, sizeof chunk);
     if (n < 0) {
@@ -295,7 +291,6 @@ ZipReader::EntryRead ZipReader::read_entry(std::size_t index, std::uint64_t limi
     }
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
-  zip_fclose(file);
   if (out.failure != EntryRead::Failure::None) return out;
   // Growth by doubling can leave up to half unused; photos stay in memory for long.
   if (bytes.capacity() - bytes.size() > bytes.size() / 8) bytes.shrink_to_fit();
@@ -327,29 +322,24 @@ ZipReader::EntryRead ZipReader::read_compressed(std::size_t index, std::uint64_t
   EntryRead out;
   zip_file_t* file = open_entry(archive_, index, ZIP_FL_COMPRESSED, out);
   if (!file) return out;
+  const EntryCloser closer{file};  // also when running out of memory leaves by an exception
   std::vector<std::uint8_t> bytes;
-  try {
-    // The data is never longer than the file that holds it.
-    bytes.reserve(static_cast<std::size_t>(std::min(limit, archive_size())));
-    while (bytes.size() < limit) {
-      const std::size_t at = bytes.size();
-      const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(kReadChunk * 16, limit - at));
-      bytes.resize(at + want);
-      zip_int64_t n = zip_fread(file, bytes.data() + at, want);
-      if (n < 0) {
-        out.failure = EntryRead::Failure::Read;
-        out.message = zip_file_strerror(file);
-        break;
-      }
-      bytes.resize(at + static_cast<std::size_t>(n));
-      if (n == 0) break;
+  // The data is never longer than the file that holds it.
+  bytes.reserve(static_cast<std::size_t>(std::min(limit, archive_size())));
+  while (bytes.size() < limit) {
+    const std::size_t at = bytes.size();
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(kReadChunk * 16, limit - at));
+    bytes.resize(at + want);
+    zip_int64_t n = zip_fread(file, bytes.data() + at, want);
+    if (n < 0) {
+      out.failure = EntryRead::Failure::Read;
+      out.message = zip_file_strerror(file);
+      return out;
     }
-  } catch (const std::bad_alloc&) {
-    out.failure = EntryRead::Failure::Read;
-    out.message = zip_error_text(ZIP_ER_MEMORY);
+    bytes.resize(at + static_cast<std::size_t>(n));
+    if (n == 0) break;
   }
-  zip_fclose(file);
-  if (out.failure == EntryRead::Failure::None) out.bytes = std::move(bytes);
+  out.bytes = std::move(bytes);
   return out;
 }
 

@@ -31,7 +31,8 @@ class ZipReader {
   };
 
   // Opens the file (failure: texts.cannot_open + system text), then reads its
-  // directory (failure: texts.invalid + the archive reader's message).
+  // directory (failure: texts.invalid + the archive reader's message). Running out
+  // of memory for the reader's own parts leaves by std::bad_alloc.
   static Result<ZipReader> open_file(const std::filesystem::path& path, OpenTexts texts);
   // Reads an archive held in memory; the bytes must outlive the reader.
   static Result<ZipReader> open_memory(std::span<const std::uint8_t> bytes, std::string_view invalid_text);
@@ -80,7 +81,8 @@ class ZipReader {
   // The same with a budget that readers on several threads draw from together.
   EntryRead read(std::size_t index, std::uint64_t limit, std::atomic<std::uint64_t>& shared_budget) const;
   // The first `limit` bytes of the entry's data as stored (still compressed, no
-  // checksum test), or all of it when it is shorter.
+  // checksum test), or all of it when it is shorter. Running out of memory leaves
+  // by std::bad_alloc, as it does for read().
   EntryRead read_compressed(std::size_t index, std::uint64_t limit) const;
 
   struct Backing;  // the open file or the bytes, shared by the readers over them

@@ -1,4 +1,5 @@
 #include "image/image_decode.h"
+#include "image/image_header.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -365,6 +366,71 @@ TEST(ImageDecode, WebpOnTwoThreadsGivesThePlainDecodersPixels) {
     EXPECT_EQ(got->height, static_cast<std::uint32_t>(h));
     EXPECT_TRUE(got->pixels == expected) << file.size() << "-byte file";
   }
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// The header check never refuses what the decoders read, reads the size each format declares, and
+// refuses what is no image or over the limit before anything is decoded.
+TEST(ImageHeader, AgreesWithTheDecodersAndRefusesFromTheHeadAlone) {
+  const RgbaBitmap img = pattern(9, 7, true);
+  std::vector<Bytes> decodable = {encode_png(img), encode_webp(img), encode_bmp(img, false), encode_bmp(img, true),
+                                  encode_jpeg(img)};
+  for (std::string_view name : kSamplePhotoAssets) {  // lossy WebP photographs
+    const auto bytes = embedded_asset(name);
+    decodable.emplace_back(bytes.begin(), bytes.end());
+  }
+  const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)";
+  decodable.emplace_back(svg.begin(), svg.end());
+  for (const Bytes& file : decodable) {
+    ASSERT_TRUE(decode(file));
+    EXPECT_EQ(probe_image_header(file, true), ImageHeaderVerdict::Plausible);
+    // A head cut short is never refused.
+    const Bytes head(file.begin(), file.begin() + 10);
+    const ImageHeaderVerdict cut = probe_image_header(head, false);
+    EXPECT_TRUE(cut == ImageHeaderVerdict::Undecided || cut == ImageHeaderVerdict::Plausible);
+  }
+
+  // A JPEG whose frame header comes after a large application segment is still read to it.
+  Bytes jpeg = encode_jpeg(img);
+  Bytes app{0xFF, 0xE1, 0x40, 0x02};
+  app.resize(0x4002 + 2, 0x20);
+  jpeg.insert(jpeg.begin() + 2, app.begin(), app.end());
+  EXPECT_EQ(probe_image_header(jpeg, true), ImageHeaderVerdict::Plausible);
+  EXPECT_EQ(probe_image_header(Bytes(jpeg.begin(), jpeg.begin() + 4000), false), ImageHeaderVerdict::Undecided);
+
+  // Declared sizes over the 512 MiB decoded limit, in every raster format's own header.
+  auto over = [](Bytes b, std::size_t at, std::initializer_list<std::uint8_t> value) {
+    std::copy(value.begin(), value.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
+    return b;
+  };
+  Bytes vp8x{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', 'X'};
+  vp8x.resize(30, 0);
+  EXPECT_EQ(probe_image_header(vp8x, false), ImageHeaderVerdict::Plausible);  // 1 x 1
+  Bytes frame_jpeg = encode_jpeg(img);
+  std::size_t sof = 2;
+  while (!(frame_jpeg[sof] == 0xFF && frame_jpeg[sof + 1] == 0xC0)) ++sof;
+  const std::pair<const char*, Bytes> oversized[] = {
+      {"png", png_claiming(40000, 40000)},
+      {"webp", over(vp8x, 24, {0x3F, 0x9C, 0x00, 0x3F, 0x9C, 0x00})},  // 40000 x 40000
+      {"bmp", over(encode_bmp(img, false), 18, {0x40, 0x9C, 0, 0, 0x40, 0x9C, 0, 0})},
+      {"jpeg", over(frame_jpeg, sof + 5, {0xFF, 0xFF, 0xFF, 0xFF})},
+  };
+  for (const auto& [name, bytes] : oversized) {
+    const std::size_t head = std::min(bytes.size(), std::max<std::size_t>(40, sof + 10));
+    EXPECT_EQ(probe_image_header(Bytes(bytes.begin(), bytes.begin() + head), false), ImageHeaderVerdict::OverLimit)
+        << name;
+    EXPECT_FALSE(decode(bytes)) << name;
+  }
+
+  for (const std::string& text : {std::string(64, '\0'), std::string("GIF89a........"), std::string("hello world!")})
+    EXPECT_EQ(probe_image_header(Bytes(text.begin(), text.end()), false), ImageHeaderVerdict::NoImage) << text;
+  EXPECT_EQ(probe_image_header(Bytes{'B'}, false), ImageHeaderVerdict::Undecided);
+  EXPECT_EQ(probe_image_header(Bytes{'B'}, true), ImageHeaderVerdict::NoImage);
 }
 
 }  // namespace
