@@ -1,10 +1,22 @@
-// The editor on large projects beside the sample page, section by section (application code:
-// the commands and jobs the program runs, with a platform that runs jobs at once).
+// The editor on large projects: what one edit costs, measured through the application's own
+// state and passes (no window, no GPU) on projects the benchmark generates itself (never
+// committed), each figure beside the same work on the sample page. Each section lives in a
+// header of its own (editor_*.h).
 //
-// Usage: bench_editor   (generated projects are kept in $VANTREL_BENCH_DATA or ./bench-data)
-#include "bench/editor_saving.h"
+// Usage: bench_editor
+#include <cstdio>
+
+#include "app/bridge/core_bridge.h"
+#include "editor_saving.h"
+#include "editor_thumbnails.h"
 
 int main() {
-  bench::editor_saving_section();
+  const vantrel::bridge::Fonts fonts = vantrel::bridge::load_fonts();
+  if (!fonts || !fonts->set) {
+    std::fprintf(stderr, "the embedded fonts did not load\n");
+    return 1;
+  }
+  bench::thumbnails::section(fonts);
+  bench::saving::section();
   return 0;
 }

@@ -1,13 +1,11 @@
-// The editor's saving and opening on a generated comic of 50 pages of 12-megapixel photos, beside
-// the sample page: open, the autosave job after a small edit (the first after opening, and a later
-// one), the autosave with nothing new since the last (as the program decides it, and the job run
-// anyway), and Ctrl+S after a small edit. Each
-// figure is min / median of three runs: CPU time of every thread of the process, wall time, and
-// the bytes written and read through system calls. The edit moves one balloon by one point. The
-// project file is copied fresh for each run and sits in the page cache when it is opened.
+// The editor's section on saving and opening, on a generated comic of 50 pages of 12-megapixel
+// photos beside the sample page: open, the autosave job after a small edit (the first after
+// opening, and a later one), the autosave with nothing new since the last (as the program decides
+// it, and the job run anyway), and Ctrl+S after a small edit. Each figure is min / median of three
+// runs: CPU time of every thread of the process, wall time, and the bytes written and read through
+// system calls. The edit moves one balloon by one point. The project file is copied fresh for each
+// run and sits in the page cache when it is opened.
 #pragma once
-
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstring>
@@ -21,52 +19,11 @@
 #include "app/commands/project_commands.h"
 #include "app/jobs/background_jobs.h"
 #include "app/state/editor_app.h"
-#include "bench/bench_support.h"
-#include "bench/large_projects.h"
+#include "app_stand_ins.h"
+#include "bench_support.h"
+#include "large_projects.h"
 
-namespace bench {
-
-// A platform with a scratch settings folder that runs each job at once on the calling thread.
-class SavingBenchServices final : public vantrel::AppServices {
- public:
-  explicit SavingBenchServices(std::filesystem::path settings) : settings_(std::move(settings)) {}
-  vantrel::Instant now() override { return vantrel::Clock::now(); }
-  std::filesystem::path settings_dir() override { return settings_; }
-  std::optional<std::filesystem::path> pick_open_file(const std::string&,
-                                                      const std::vector<vantrel::DialogFilter>&) override {
-    return std::nullopt;
-  }
-  std::vector<std::filesystem::path> pick_open_files(const std::string&,
-                                                     const std::vector<vantrel::DialogFilter>&) override {
-    return {};
-  }
-  std::optional<std::filesystem::path> pick_save_file(const std::string&, const std::vector<vantrel::DialogFilter>&,
-                                                      const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<vantrel::ClipboardImage> clipboard_image() override { return std::nullopt; }
-  std::optional<std::string> clipboard_text() override { return std::nullopt; }
-  void set_clipboard_text(const std::string&) override {}
-  bool open_path(const std::filesystem::path&) override { return false; }
-  bool show_in_folder(const std::filesystem::path&) override { return false; }
-  bool open_url(const std::string&) override { return false; }
-  bool files_dragged_over(bool) override { return false; }
-  bool start_job(std::function<void()> body) override {
-    body();
-    return true;
-  }
-
- private:
-  std::filesystem::path settings_;
-};
-
-// CPU time of the whole process (all threads, user and system), in seconds.
-inline double process_cpu_seconds() {
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
+namespace bench::saving {
 
 // Bytes read and written through system calls so far ("rchar", "wchar" of /proc/self/io).
 inline std::pair<double, double> process_io_bytes() {
@@ -86,11 +43,11 @@ struct SavingStep {
 
 // Runs `step` once, adding its CPU time, wall time and bytes to `into`.
 inline bool measure_saving_step(SavingStep& into, const std::function<bool()>& step) {
-  const double cpu0 = process_cpu_seconds(), wall0 = now_seconds();
+  const double cpu0 = process_cpu_ms(), wall0 = now_seconds();
   const auto [read0, written0] = process_io_bytes();
   const bool ok = step();
   const auto [read1, written1] = process_io_bytes();
-  into.cpu_s.push_back(ok ? process_cpu_seconds() - cpu0 : -1.0);
+  into.cpu_s.push_back(ok ? (process_cpu_ms() - cpu0) / 1e3 : -1.0);
   into.wall_s.push_back(ok ? now_seconds() - wall0 : -1.0);
   into.written.push_back(written1 - written0);
   into.read.push_back(read1 - read0);
@@ -133,7 +90,7 @@ inline void saving_rows(const char* label, const std::filesystem::path& master, 
     std::filesystem::create_directories(settings);
     const std::filesystem::path file = work / "project.vantrel";
     std::filesystem::copy_file(master, file, std::filesystem::copy_options::overwrite_existing);
-    SavingBenchServices services(settings);
+    NoServices services(settings, true);
     vantrel::EditorApp app(services);
     app.settings_dir = settings;
     ok = ok && measure_saving_step(open, [&] {
@@ -166,7 +123,7 @@ inline void saving_rows(const char* label, const std::filesystem::path& master, 
 }
 
 // The section: the large comic, then the sample page.
-inline void editor_saving_section() {
+inline void section() {
   std::printf("== saving and opening (min / median of %d runs; load average %.1f)\n", kRuns, load_average());
   const std::filesystem::path work =
       std::filesystem::temp_directory_path() / ("vantrel-bench-saving-" + std::to_string(::getpid()));
@@ -183,4 +140,4 @@ inline void editor_saving_section() {
   std::printf("load average at the end: %.1f\n", load_average());
 }
 
-}  // namespace bench
+}  // namespace bench::saving

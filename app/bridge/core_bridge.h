@@ -44,8 +44,8 @@ Result<OpenedProject> open_project_file(const std::filesystem::path& path, Saved
 Status save_project_file(const ComicProject& project, const std::filesystem::path& target,
                          SavedArchives* archives = nullptr);
 
-// Decodes the page's photos into the shared photo cache, several at once, so that the canvas
-// finds them decoded (start-up: the first page's photos).
+// Makes the reduced copies of the page's photos in the shared photo cache, several at once, so
+// that the canvas finds them ready (start-up: the first page's photos).
 void decode_page_photos(const ComicPage& page, std::uint32_t target);
 
 // The whole page as one straight-alpha picture at `dpi`; none when it cannot be made.

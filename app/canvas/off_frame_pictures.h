@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/services/frame_wake.h"
 #include "image/rgba_bitmap.h"
 #include "model/records.h"
 
@@ -139,6 +140,7 @@ class OffFrameRenders {
       lock.lock();
       drawing_.reset();
       done_.push_back({job.id, job.fingerprint, std::move(bitmap), std::move(job.source)});
+      wake_frame();  // the interface takes the picture on its next frame
     }
   }
 

@@ -21,19 +21,22 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
+#include "app/frame/frame_pacing.h"
 #include "app/frame/frame_update.h"
 #include "app/jobs/background_jobs.h"
+#include "app/services/frame_wake.h"
 #include "app/services/platform_services.h"
 #include "app/shell/cursor_set.h"
 #include "app/shell/native_window.h"
 #include "app/ui/canvas_cursor.h"
+#include "app/ui/caret_blink.h"
 #include "app/ui/e2e_probe.h"
 #include "app/ui/gl_texture.h"
 #include "app/ui/interface_fonts.h"
+#include "app/ui/keyboard_navigation.h"
 #include "app/ui/main_window.h"
 #include "app/ui/panels/panels.h"
 #include "app/ui/visuals.h"
-#include "app/views/status_bar_view.h"
 #include "assets/embedded_assets.h"
 #include "platform/platform.h"
 
@@ -44,11 +47,10 @@ namespace {
 constexpr const char* kApplicationName = "Vantrel";
 constexpr int kWindowWidth = 1440, kWindowHeight = 900;
 constexpr int kMinWidth = 1080, kMinHeight = 700;
-constexpr int kSettleFrames = 3;            // frames drawn after input so the layout settles
-constexpr double kIdleWaitSeconds = 0.5;
+constexpr int kSettleFrames = 3;  // frames drawn after input or a wake-up so the layout settles
 
 // Key presses of this frame, collected by the key callback (installed before
-// ImGui's, which chains it).
+// ImGui's, which chains it), each with the modifiers GLFW gave with it.
 struct ShellInput {
   std::vector<KeyEvent> keys;
   std::vector<std::filesystem::path> dropped;
@@ -82,6 +84,7 @@ std::optional<Key> map_key(int key, int mods) {
     case GLFW_KEY_RIGHT: return Key::Right;
     case GLFW_KEY_UP: return Key::Up;
     case GLFW_KEY_DOWN: return Key::Down;
+    case GLFW_KEY_TAB: return Key::Tab;
     default: return std::nullopt;
   }
 }
@@ -256,6 +259,8 @@ Status run_window_shell(const StartOptions& options) {
   std::optional<StartFileOpening> opening;
   if (options.start_path && !options.tour_dir) opening = StartFileOpening::begin(*options.start_path);
   if (!glfwInit()) return make_error("could not initialise the window system");
+  // Threads that finish work the interface waits for wake the frame loop.
+  set_frame_wake([] { glfwPostEmptyEvent(); });
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
   glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
@@ -269,6 +274,7 @@ Status run_window_shell(const StartOptions& options) {
     const char* description = nullptr;
     glfwGetError(&description);
     std::string text = description ? description : "could not create the window";
+    set_frame_wake(nullptr);
     glfwTerminate();
     return make_error(text);
   }
@@ -311,6 +317,7 @@ Status run_window_shell(const StartOptions& options) {
   io.SetClipboardTextFn = clipboard_set;
   ImGui_ImplGlfw_InitForOpenGL(window, true);
   ImGui_ImplOpenGL3_Init("#version 330 core");
+  ui::enable_keyboard_navigation(io, ui::panel_tab_order());  // after the back end's key map
   io.GetClipboardTextFn = clipboard_get;  // the backend installs GLFW's; ours win
   io.SetClipboardTextFn = clipboard_set;
   StartupTimes startup;
@@ -334,16 +341,23 @@ Status run_window_shell(const StartOptions& options) {
   ui::MainWindowLayout layout;
   std::optional<Screenshot> delivered;
   std::vector<double> frame_ms;
-  bool repaint_now = true;
-  double wait = 0.0;
+  bool draw_now = true;
+  std::optional<double> wait;  // none: only an event wakes the loop
+  std::uint64_t frames_drawn = 0;
   std::uint64_t glyph_revision = 0;
   std::string glyph_title, glyph_typed, glyph_file_names;
 
   bool first_frame = true;
   while (true) {
     const double frame_started = ms_since_launch();
-    if (repaint_now || input_state.settle > 0) glfwPollEvents();
-    else glfwWaitEventsTimeout(wait);
+    if (draw_now || input_state.settle > 0) {
+      glfwPollEvents();
+    } else {
+      // Nothing is pending: sleep until an event, a thread's wake-up or the next timed event.
+      if (wait) glfwWaitEventsTimeout(*wait);
+      else glfwWaitEvents();
+      input_state.settle = kSettleFrames;
+    }
     if (input_state.settle > 0) --input_state.settle;
     platform::ui_pump_events();
 
@@ -356,16 +370,14 @@ Status run_window_shell(const StartOptions& options) {
     input.close_requested = glfwWindowShouldClose(window) == GLFW_TRUE;
     input.screenshot = std::move(delivered);
     delivered.reset();
-    input.text_focus = io.WantTextInput;
     input.window_holds_button = window_holds_button(window);
-    if (glfwGetKey(window, GLFW_KEY_LEFT_SHIFT) == GLFW_PRESS || glfwGetKey(window, GLFW_KEY_RIGHT_SHIFT) == GLFW_PRESS)
-      input.held_mods |= kModShift;
-    if (glfwGetKey(window, GLFW_KEY_LEFT_CONTROL) == GLFW_PRESS ||
-        glfwGetKey(window, GLFW_KEY_RIGHT_CONTROL) == GLFW_PRESS)
-      input.held_mods |= kModCtrl;
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
+    const ui::KeyboardHolder holder = ui::hold_keys(io, input.keys);
+    input.text_focus = holder.text_field;
+    input.widget_focus = holder.focus_ring;
+    input.menu_open = holder.menu;
     double t0 = thread_cpu_ms();
     WindowCommands out;
     bool frame_chinese = run_frame_logic(app, input, out);
@@ -389,10 +401,13 @@ Status run_window_shell(const StartOptions& options) {
       }
     }
     ImGui::NewFrame();
+    ui::after_new_frame();
     ui::e2e_probe_begin_frame();
     ui::draw_main_window(app, frame_chinese, layout, scale);
     ImGui::Render();
+    ui::after_render();
     cursors.show(window, shown_cursor(ui::take_canvas_cursor(), ImGui::GetMouseCursor()));
+    ui::e2e_probe_value("frames_drawn", static_cast<double>(++frames_drawn));
     ui::e2e_probe_end_frame();
     frame_ms.push_back(thread_cpu_ms() - t0);
 
@@ -422,16 +437,16 @@ Status run_window_shell(const StartOptions& options) {
     bool app_close = std::exchange(app.close_window, false);
     if (app_close) glfwSetWindowShouldClose(window, GLFW_TRUE);
 
-    bool drawing_wants_more = std::exchange(app.repaint_requested, false);
-    repaint_now = out.repaint_now || out.close || app_close || drawing_wants_more || delivered.has_value();
-    // A drag over the window sends events only while it moves: keep asking while it lasts.
-    repaint_now = repaint_now || app.files_dragged_over;
-    wait = kIdleWaitSeconds;
-    if (out.repaint_after_seconds) wait = std::min(wait, *out.repaint_after_seconds);
-    // A status message disappears on time even when nothing else happens.
-    if (app.status &&
-        std::chrono::duration<double>(services.now() - app.status->second).count() < kStatusMessageSeconds)
-      wait = std::min(wait, kStatusRepaintSeconds);
+    const ui::CanvasPending canvas = ui::canvas_pending();
+    DrawingPending drawing;
+    drawing.wheel_smoothing = canvas.wheel_smoothing;
+    drawing.pointer_hold_seconds = canvas.drag_start_seconds;
+    drawing.focus_move = ui::focus_move_pending();
+    drawing.caret_blink_seconds = ui::caret_blink_seconds();
+    const FramePacing pacing = next_frame_pacing(app, drawing, out, services.now());
+    app.repaint_requested = false;
+    draw_now = pacing.draw_now || out.close || app_close || delivered.has_value();
+    wait = pacing.wait_seconds;
   }
 
   if (print_timing && app.smoke_dir && !frame_ms.empty()) {
@@ -442,6 +457,7 @@ Status run_window_shell(const StartOptions& options) {
   ui::release_canvas_picture();
   }
   ui::delete_released_textures();
+  ui::disable_keyboard_navigation();
   g_input = nullptr;
   platform::stop_watching_drags();
   cursors.destroy();
@@ -449,6 +465,7 @@ Status run_window_shell(const StartOptions& options) {
   ImGui_ImplGlfw_Shutdown();
   ImGui::DestroyContext();
   glfwDestroyWindow(window);
+  set_frame_wake(nullptr);
   glfwTerminate();
   return {};
 }

@@ -6,6 +6,7 @@
 
 #include "app/ui/e2e_probe.h"
 #include "app/ui/interface_fonts.h"
+#include "app/ui/keyboard_navigation.h"
 #include "app/ui/visuals.h"
 #include "app/ui/widgets.h"
 #include "model/color.h"
@@ -389,6 +390,7 @@ bool colour_row(const char* id, const SwatchList& swatches, const ThemePalette& 
     ImDrawList* dl = ImGui::GetWindowDrawList();
     dl->AddRectFilled(lo, hi, colour_u32(parse_hex_color(swatches[i])), kSwatchRounding * s);
     dl->AddRect(lo, hi, colour_u32(palette.border), kSwatchRounding * s, 0, 1.0f * s);
+    focus_ring();
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", std::string(swatches[i]).c_str());
     if (e2e_probe_enabled()) e2e_probe(probe_name("inspector_colour_", id) + "_swatch_" + std::to_string(i));
     ImGui::PopID();

@@ -15,6 +15,7 @@
 #include "app/ui/inspector_kit.h"
 #include "app/ui/panels/panels.h"
 #include "app/ui/windows/windows.h"
+#include "image/image_decode.h"
 
 namespace vantrel::ui {
 
@@ -28,6 +29,14 @@ constexpr float kPagesMin = 180.0f, kPagesMax = 260.0f;
 constexpr float kInspectorMin = 276.0f, kInspectorMax = 340.0f;
 constexpr float kSplitterWidth = 6.0f;
 
+constexpr const char* kTopBarId = "##top_bar";
+constexpr const char* kBannerId = "##draft_banner";
+constexpr const char* kPagesId = "##pages";
+constexpr const char* kInspectorId = "##inspector";
+constexpr const char* kStatusBarId = "##status_bar";
+constexpr const char* kShelfId = "##shelf";
+constexpr const char* kCanvasId = "##canvas";
+
 constexpr ImGuiWindowFlags kPanelFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove |
                                          ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoSavedSettings |
                                          ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoCollapse |
@@ -35,12 +44,13 @@ constexpr ImGuiWindowFlags kPanelFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWind
 
 // Opens a fixed panel window over `region`; the body runs between begin and end.
 template <class Body>
-void panel(const char* id, const PanelRegion& region, Body&& body, bool padded = true) {
+void panel(const char* id, const PanelRegion& region, Body&& body, bool padded = true,
+           ImGuiWindowFlags extra_flags = 0) {
   ImGui::SetNextWindowPos(region.min);
   ImGui::SetNextWindowSize(ImVec2(region.width(), region.height()));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
   if (!padded) ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-  if (ImGui::Begin(id, nullptr, kPanelFlags)) body();
+  if (ImGui::Begin(id, nullptr, kPanelFlags | extra_flags)) body();
   ImGui::End();
   ImGui::PopStyleVar(padded ? 1 : 2);
 }
@@ -51,16 +61,20 @@ float splitter(const char* id, float x, float top, float bottom) {
   ImGui::SetNextWindowSize(ImVec2(kSplitterWidth, bottom - top));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+  // Only as wide as its handle: at ImGui's minimum window width it would cover the
+  // panels' edges and take their clicks.
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1, 1));
   ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0, 0, 0, 0));
   float delta = 0.0f;
-  if (ImGui::Begin(id, nullptr, kPanelFlags & ~ImGuiWindowFlags_NoBringToFrontOnFocus)) {
+  // A splitter is never a keyboard stop.
+  if (ImGui::Begin(id, nullptr, (kPanelFlags & ~ImGuiWindowFlags_NoBringToFrontOnFocus) | ImGuiWindowFlags_NoNav)) {
     ImGui::InvisibleButton("##split", ImVec2(kSplitterWidth, bottom - top));
     if (ImGui::IsItemHovered() || ImGui::IsItemActive()) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
     if (ImGui::IsItemActive()) delta = ImGui::GetIO().MouseDelta.x;
   }
   ImGui::End();
   ImGui::PopStyleColor();
-  ImGui::PopStyleVar(2);
+  ImGui::PopStyleVar(3);
   return delta;
 }
 
@@ -103,6 +117,9 @@ void probe_state(const EditorApp& app, const PanelPlacement& at) {
   e2e_probe_value("redo_depth", static_cast<double>(app.redo_stack.size()));
   const ComicPage* page = app.current_page_ptr();
   e2e_probe_value("element_count", page ? static_cast<double>(page->elements.size()) : 0.0);
+  const ImageDecodeCounts decodes = image_decode_counts();
+  e2e_probe_value("photo_decodes", static_cast<double>(decodes.total()));
+  e2e_probe_value("photo_full_decodes", static_cast<double>(decodes.full));
 }
 
 void draw_panels(EditorApp& app, bool lang, MainWindowLayout& layout, float scale) {
@@ -114,19 +131,21 @@ void draw_panels(EditorApp& app, bool lang, MainWindowLayout& layout, float scal
 
   probe_state(app, at);
   PanelRegion top = region_of(at.top_bar);
-  panel("##top_bar", top, [&] {
+  panel(kTopBarId, top, [&] {
     layout.top_bar_narrow = top_bar_is_narrow(ImGui::GetContentRegionAvail().x, scale);
     top_bar_panel(app, lang, layout.top_bar_narrow);
   });
-  if (at.banner) panel("##draft_banner", region_of(*at.banner), [&] { draft_banner_panel(app, lang); });
+  if (at.banner) panel(kBannerId, region_of(*at.banner), [&] { draft_banner_panel(app, lang); });
   PanelRegion pages = region_of(at.pages);
-  panel("##pages", pages, [&] { show_pages_panel(lang, app, pages); });
+  panel(kPagesId, pages, [&] { show_pages_panel(lang, app, pages); });
   PanelRegion inspector = region_of(at.inspector);
-  panel("##inspector", inspector, [&] { show_inspector_panel(app, inspector); });
-  panel("##status_bar", region_of(at.status_bar), [&] { status_bar_panel(app, lang); });
-  if (at.shelf) panel("##shelf", region_of(*at.shelf), [&] { shelf_panel(app, lang); });
+  panel(kInspectorId, inspector, [&] { show_inspector_panel(app, inspector); });
+  panel(kStatusBarId, region_of(at.status_bar), [&] { status_bar_panel(app, lang); });
+  if (at.shelf) panel(kShelfId, region_of(*at.shelf), [&] { shelf_panel(app, lang); });
   PanelRegion canvas = region_of(at.canvas);
-  panel("##canvas", canvas, [&] { show_canvas(app, canvas); }, false);
+  // The canvas takes no keyboard focus: Space, the arrows and Delete are its keys
+  // whenever it has been clicked.
+  panel(kCanvasId, canvas, [&] { show_canvas(app, canvas); }, false, ImGuiWindowFlags_NoNav);
 
   layout.pages_width += splitter("##pages_split", pages.max.x, pages.min.y, pages.max.y) / scale;
   layout.inspector_width -= splitter("##inspector_split", inspector.min.x, inspector.min.y, inspector.max.y) / scale;
@@ -203,6 +222,10 @@ void draw_windows(EditorApp& app, float scale) {
 }
 
 }  // namespace
+
+std::vector<std::string> panel_tab_order() {
+  return {kTopBarId, kBannerId, kPagesId, kCanvasId, kInspectorId, kShelfId, kStatusBarId};
+}
 
 bool top_bar_is_narrow(float available_width, float scale) { return available_width < kNarrowTopBarWidth * scale; }
 

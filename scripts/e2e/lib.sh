@@ -11,6 +11,7 @@
 #   e2e_wait_value NAME V [SECS]  waits until value NAME equals V
 #   e2e_wait_title REGEX [SECS]   waits until the main window's title matches
 #   e2e_click NAME | e2e_click_at X Y, e2e_double_click NAME, e2e_drag NAME|X,Y X,Y
+#   e2e_screen_point X Y          the window point "X Y" of page point (X, Y) on the canvas
 #   e2e_key CHORD..., e2e_type TEXT
 #   e2e_focus_window REGEX [SECS] focuses another window of the program (a file dialog) by its title
 #   e2e_close_window              asks the main window to close (WM_DELETE_WINDOW), as a user does
@@ -172,6 +173,11 @@ e2e_point() {
     *,*) echo "${1%,*} ${1#*,}" ;;
     *) e2e_center "$1" ;;
   esac
+}
+
+e2e_screen_point() {
+  awk -v x="$1" -v y="$2" -v px="$(e2e_value canvas_page_x)" -v py="$(e2e_value canvas_page_y)" \
+    -v z="$(e2e_value canvas_zoom_percent)" 'BEGIN { printf "%d %d\n", px + x * z / 100 + 0.5, py + y * z / 100 + 0.5 }'
 }
 
 e2e_move() {

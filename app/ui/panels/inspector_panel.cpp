@@ -11,6 +11,7 @@
 #include "app/inspector/inspector_frame.h"
 #include "app/ui/e2e_probe.h"
 #include "app/ui/inspector_kit.h"
+#include "app/ui/keyboard_navigation.h"
 #include "app/ui/panels/inspector_sections.h"
 #include "app/ui/panels/panels.h"
 #include "app/ui/visuals.h"
@@ -160,7 +161,7 @@ void show_element_inspector(EditorApp& app, InspectorRequests& requests) {
   ComicElement* element = selected_element(app);
   if (!element) return;
   TakeBackOnOutOfMemory guard(app, before);
-  ImGui::BeginChild("##element_scroll");
+  ImGui::BeginChild("##element_scroll", ImVec2(0, 0), false, kNavScrollArea);
   // Every widget id lives under the element's id: a field still active when the
   // selection changes cannot write into the newly selected element.
   ImGui::PushID(element->id.to_string().c_str());
@@ -177,7 +178,7 @@ void show_page_inspector(EditorApp& app, InspectorRequests& requests) {
   ComicPage* page = app.current_page_ptr();
   if (!page) return;
   TakeBackOnOutOfMemory guard(app, before);
-  ImGui::BeginChild("##page_scroll");
+  ImGui::BeginChild("##page_scroll", ImVec2(0, 0), false, kNavScrollArea);
   ImGui::PushID(page->id.to_string().c_str());
   PageSectionContext ctx{*page, app.palette, app.chinese, session, app.fit_requested};
   page_inspector(ctx);
@@ -197,7 +198,7 @@ void show_inspector_panel(EditorApp& app, const PanelRegion&) {
   ImGui::Dummy(ImVec2(0, 4.0f * s));
   ImGui::Separator();
   if (app.selected_ids.size() >= 2) {
-    ImGui::BeginChild("##multi_scroll");
+    ImGui::BeginChild("##multi_scroll", ImVec2(0, 0), false, kNavScrollArea);
     multi_selection_inspector(app.palette, zh, app.selected_ids.size(), app);
     ImGui::EndChild();
     // A press that ends here (Ctrl+A during a drag) must not leave the flag set.

@@ -10,6 +10,7 @@
 #include "app/ui/e2e_probe.h"
 #include "app/ui/gl_texture.h"
 #include "app/ui/interface_fonts.h"
+#include "app/ui/keyboard_navigation.h"
 #include "app/ui/panels/panels.h"
 #include "app/ui/visuals.h"
 
@@ -154,10 +155,12 @@ void show_pages_panel(bool chinese, EditorApp& app, const PanelRegion&) {
   ThumbnailPassResult thumbs = thumbnail_pass(app, scheduler(), *renderer, factory, gesture, app.services().now());
   if (thumbs.pending) app.repaint_requested = true;
   e2e_probe_value("pages.thumbnails_outdated", thumbs.pending ? 1.0 : 0.0);
+  e2e_probe_value("pages.thumbnails_current", thumbs.current ? 1.0 : 0.0);
+  e2e_probe_value("pages.thumbnails_drawn", static_cast<double>(scheduler().drawn()));
   std::size_t count = thumbs.textures.size();
 
   PagesPanelClicks clicks;
-  if (ImGui::BeginChild("##page_list", ImVec2(0, 0), false)) {
+  if (ImGui::BeginChild("##page_list", ImVec2(0, 0), false, kNavScrollArea)) {
     for (std::size_t i = 0; i < count; ++i) page_card(app, i, count, thumbs.textures[i], t, clicks);
   }
   ImGui::EndChild();
