@@ -1,5 +1,6 @@
 // Stand-ins for what benchmarks of application code run without: the platform's services
-// (never called by the passes measured) and the GPU (an upload keeps only the texture's size).
+// (never called by the passes measured, but for a settings folder and jobs run at once where a
+// benchmark asks) and the GPU (an upload keeps only the texture's size).
 #pragma once
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/canvas/canvas_textures.h"
@@ -16,8 +18,14 @@ namespace bench {
 
 class NoServices final : public vantrel::AppServices {
  public:
+  NoServices() = default;
+  // For the commands and jobs measured: a scratch settings folder, and each job run at once on
+  // the calling thread.
+  NoServices(std::filesystem::path settings, bool jobs_run_at_once)
+      : settings_(std::move(settings)), jobs_run_at_once_(jobs_run_at_once) {}
+
   vantrel::Instant now() override { return vantrel::Clock::now(); }
-  std::filesystem::path settings_dir() override { return "/nonexistent"; }
+  std::filesystem::path settings_dir() override { return settings_; }
   std::optional<std::filesystem::path> pick_open_file(const std::string&,
                                                       const std::vector<vantrel::DialogFilter>&) override {
     return std::nullopt;
@@ -37,7 +45,15 @@ class NoServices final : public vantrel::AppServices {
   bool show_in_folder(const std::filesystem::path&) override { return false; }
   bool open_url(const std::string&) override { return false; }
   bool files_dragged_over(bool) override { return false; }
-  bool start_job(std::function<void()>) override { return false; }
+  bool start_job(std::function<void()> body) override {
+    if (!jobs_run_at_once_) return false;
+    body();
+    return true;
+  }
+
+ private:
+  std::filesystem::path settings_ = "/nonexistent";
+  bool jobs_run_at_once_ = false;
 };
 
 class HostTexture final : public vantrel::Texture {

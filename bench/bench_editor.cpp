@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/bridge/core_bridge.h"
+#include "editor_saving.h"
 #include "editor_thumbnails.h"
 
 int main() {
@@ -16,5 +17,6 @@ int main() {
     return 1;
   }
   bench::thumbnails::section(fonts);
+  bench::saving::section();
   return 0;
 }

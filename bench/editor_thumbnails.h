@@ -29,12 +29,6 @@
 
 namespace bench::thumbnails {
 
-inline double process_cpu_ms() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
 // Decodes at the image's own size, and at a reduction (a JPEG decoded at 1/2 to 1/8 of its size).
 inline vantrel::ImageDecodeCounts decodes_so_far() { return vantrel::image_decode_counts(); }
 

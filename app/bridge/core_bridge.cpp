@@ -43,10 +43,21 @@ std::string template_name(std::uint8_t template_id) {
   return std::string(PageTemplate::name(PageTemplate::from_id(template_id).value_or(PageTemplate{})));
 }
 
-Result<OpenedProject> open_project_file(const std::filesystem::path& path) { return open_project(path); }
+Result<OpenedProject> open_project_file(const std::filesystem::path& path, SavedArchives* archives,
+                                        unsigned max_threads) {
+  ProjectReadLimits limits;
+  limits.max_threads = max_threads;
+  Result<OpenedProject> opened = open_project(path, limits);
+  if (opened && archives) archives->remember(opened->archive);
+  return opened;
+}
 
-Status save_project_file(const ComicProject& project, const std::filesystem::path& target) {
-  return save_project(project, target);
+Status save_project_file(const ComicProject& project, const std::filesystem::path& target, SavedArchives* archives) {
+  if (!archives) return save_project(project, target);
+  auto written = save_project_reusing(project, target, archives->records());
+  if (!written) return make_error(written.error());
+  archives->remember(std::move(*written));
+  return {};
 }
 
 // ---- Rendering ----------------------------------------------------------------

@@ -102,7 +102,7 @@ bool save_project_to_target(EditorApp& app, bool save_as, bool ends_draft_offer)
   ComicProject saved = app.project;
   saved.touch();
   std::optional<std::filesystem::path> new_path = target;  // made now: once saved, nothing may fail
-  Status status = bridge::save_project_file(saved, target);
+  Status status = bridge::save_project_file(saved, target, app.saved_archives.get());
   if (!status.ok()) {
     app.set_status("Save failed: " + status.error());
     return false;
@@ -132,7 +132,7 @@ void open_project_path(EditorApp& app, const std::filesystem::path& path) {
 namespace {
 
 void open_project_at(EditorApp& app, const std::filesystem::path& path) {
-  Result<OpenedProject> opened = bridge::open_project_file(path);
+  Result<OpenedProject> opened = bridge::open_project_file(path, app.saved_archives.get());
   if (!opened.ok()) {
     app.set_status("Open failed: " + opened.error());
     return;
@@ -181,7 +181,7 @@ void new_project(EditorApp& app) {
 
 void restore_recovery_draft(EditorApp& app) {
   if (!app.recovery_available) return;  // discarded while the prompt asked
-  Result<OpenedProject> opened = bridge::open_project_file(app.draft_offer.file);
+  Result<OpenedProject> opened = bridge::open_project_file(app.draft_offer.file, app.saved_archives.get());
   if (!opened.ok()) {
     // A broken draft is offered once only; one that could not be held for want of memory is not
     // broken, and stays on offer.

@@ -16,7 +16,7 @@ bool write_recovery_draft(const AutosaveJob& job) noexcept {
   try {
     std::error_code ec;
     std::filesystem::create_directories(job.recovery_path.parent_path(), ec);
-    return bridge::save_project_file(job.project, job.recovery_path).ok();
+    return bridge::save_project_file(job.project, job.recovery_path, job.archives.get()).ok();
   } catch (...) {
     return false;
   }
@@ -72,7 +72,8 @@ void start_autosave(EditorApp& app) {
   auto [tx, rx] = JobChannel<AutosaveDone>::make();
   try {
     job = std::make_shared<AutosaveJob>(
-        AutosaveJob{std::move(tx), app.recovery_path(), app.project.clone(), app.recovery_generation});
+        AutosaveJob{std::move(tx), app.recovery_path(), app.project.clone(), app.recovery_generation,
+                    app.saved_archives});
   } catch (const std::bad_alloc&) {
     // No memory for the copy: a failed autosave like any other, tried again at the next mark.
     app.autosave_record.failed();

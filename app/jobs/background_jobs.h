@@ -14,6 +14,7 @@ struct AutosaveJob {
   std::filesystem::path recovery_path;
   ComicProject project;          // deep copy taken when the job starts
   std::uint64_t generation = 0;  // EditorApp::recovery_generation at the start
+  std::shared_ptr<SavedArchives> archives;  // copied from, and told of the file written
 };
 
 struct ExportJob {

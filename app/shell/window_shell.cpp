@@ -255,6 +255,9 @@ int points_to_screen_units(int points, float content_scale, bool screen_units_ar
 }
 
 Status run_window_shell(const StartOptions& options) {
+  // A start file opens beside the window and the interface fonts being made.
+  std::optional<StartFileOpening> opening;
+  if (options.start_path && !options.tour_dir) opening = StartFileOpening::begin(*options.start_path);
   if (!glfwInit()) return make_error("could not initialise the window system");
   // Threads that finish work the interface waits for wake the frame loop.
   set_frame_wake([] { glfwPostEmptyEvent(); });
@@ -334,7 +337,7 @@ Status run_window_shell(const StartOptions& options) {
 
   PlatformServices services;
   {  // the application and its textures go before the context does
-  EditorApp app = EditorApp::create(services, options.tour_dir, options.start_path);
+  EditorApp app = EditorApp::create(services, options.tour_dir, options.start_path, std::move(opening));
   ui::MainWindowLayout layout;
   std::optional<Screenshot> delivered;
   std::vector<double> frame_ms;

@@ -14,7 +14,8 @@ constexpr std::uint8_t kTourSecondTemplate = 41;
 }
 
 EditorApp EditorApp::create(AppServices& services, std::optional<std::filesystem::path> tour_dir,
-                            std::optional<std::filesystem::path> start_path) {
+                            std::optional<std::filesystem::path> start_path,
+                            std::optional<StartFileOpening> opening) {
   using Clock = std::chrono::steady_clock;
   auto ms_since = [](Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); };
   const Clock::time_point started = Clock::now();
@@ -33,12 +34,10 @@ EditorApp EditorApp::create(AppServices& services, std::optional<std::filesystem
 
   app.project = bridge::sample_project();
   if (start_path && !tour) {
-    // A path named relative to the folder the program started in is kept in full, so the
-    // recent entry and the save target still name this file after a start elsewhere.
-    std::error_code absolute_ec;
-    if (auto full = std::filesystem::absolute(*start_path, absolute_ec); !absolute_ec) start_path = full;
-    Result<OpenedProject> opened = bridge::open_project_file(*start_path);
+    start_path = opening ? opening->path() : full_start_path(*start_path);
+    Result<OpenedProject> opened = opening ? opening->take() : bridge::open_project_file(*start_path);
     if (opened.ok()) {
+      app.saved_archives->remember(opened.value().archive);
       app.project = std::move(opened.value().project);
       // Only a project archive becomes the save target; anything else saves as a new file.
       if (opened.value().is_save_target) app.project_path = *start_path;

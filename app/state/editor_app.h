@@ -24,6 +24,7 @@
 #include "app/state/canvas_drag.h"
 #include "app/state/copied_style.h"
 #include "app/state/pending_action.h"
+#include "app/state/start_file.h"
 #include "app/state/texture.h"
 #include "app/state/theme_palette.h"
 #include "app/state/vec2f.h"
@@ -70,8 +71,10 @@ class EditorApp {
   // tour's second page, the render fonts and the sample script. Never fails;
   // problems end up in the status line. The interface fonts and the look are
   // installed by the drawing layer.
+  // `opening`, when given, is the start path's open begun earlier (see StartFileOpening).
   static EditorApp create(AppServices& services, std::optional<std::filesystem::path> tour_dir,
-                          std::optional<std::filesystem::path> start_path);
+                          std::optional<std::filesystem::path> start_path,
+                          std::optional<StartFileOpening> opening = std::nullopt);
 
   explicit EditorApp(AppServices& services) : services_(&services) {}
 
@@ -93,6 +96,8 @@ class EditorApp {
   bool close_window = false;  // a command asks the window to close; the shell does it after the frame
   bool recovery_available = false;  // the banner offers `draft_offer`
   DraftOffer draft_offer;           // the previous session's draft, while offered
+  // The archives last opened or written, which saves and autosaves copy unchanged photos from.
+  std::shared_ptr<SavedArchives> saved_archives = std::make_shared<SavedArchives>();
 
   // ---- Selection and editing
   std::optional<ElementId> selected;

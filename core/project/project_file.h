@@ -6,10 +6,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "model/records.h"
+#include "project/archive_record.h"
 #include "project/save_file_ops.h"
 #include "project/zip_reader.h"
 #include "util/result.h"
@@ -31,6 +34,14 @@ Status save_project(const ComicProject& project, const std::filesystem::path& ta
 // The same through injectable file-system steps (tests make one of them fail).
 Status save_project(const ComicProject& project, const std::filesystem::path& target, SaveFileOps& ops);
 
+// The same, copying the deflated bytes of photos unchanged since one of `sources` was recorded
+// (archives this program opened or wrote, see ArchiveRecord) instead of deflating them again; the
+// archive written is the same byte for byte. A source whose file has changed since, or that fails
+// to read, is simply not used. Returns the record of the archive written.
+Result<std::shared_ptr<const ArchiveRecord>> save_project_reusing(
+    const ComicProject& project, const std::filesystem::path& target,
+    std::span<const std::shared_ptr<const ArchiveRecord>> sources, SaveFileOps& ops = system_save_file_ops());
+
 // The temporary file a save writes first: ".{name}.tmp_{uuid}" beside the target
 // ("project" when the name is empty or not UTF-8; "." when there is no folder).
 std::filesystem::path temporary_save_path(const std::filesystem::path& target);
@@ -49,6 +60,8 @@ struct OpenedProject {
   // Elements whose storage path gave no readable photo; they keep the path, so
   // the next save does not forget it.
   int unread_photos = 0;
+  // A project archive read from a file: the photo entries a later save may copy.
+  std::shared_ptr<const ArchiveRecord> archive;
 };
 
 // Upper bounds of what one open reads into memory (limits we chose: no real
@@ -60,6 +73,9 @@ struct ProjectReadLimits {
   // the ratio times the archive's size (photos barely compress; bombs do).
   std::uint64_t archive_budget_floor = 1ull << 30;
   std::uint64_t archive_budget_ratio = 32;
+  // At most this many threads read an archive's photo entries at once (0: one per core); the
+  // project and the failures are the same for any number.
+  unsigned max_threads = 0;
 };
 
 // Failures, each followed by the underlying description: "Cannot open project: ",

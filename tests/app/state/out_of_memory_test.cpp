@@ -108,6 +108,9 @@ TEST(OutOfMemory, ASaveThatCannotAllocateSaysSoAndKeepsTheUnsavedMark) {
       [&] {
         f.app.dirty = true;
         test::write_file(file, on_disk);
+        // A run that saved leaves the record of the file it wrote, which a save copies photos
+        // from; each run starts without one, so each makes the same allocations.
+        f.app.saved_archives = std::make_shared<SavedArchives>();
       },
       [&] {
         if (!save_current_project(f.app, false)) ++failed_saves;
