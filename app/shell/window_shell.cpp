@@ -303,6 +303,10 @@ Status run_window_shell(const StartOptions& options) {
   StartupTimes startup;
   startup.window_ms = ms_since_launch();
   ui::install_interface_fonts(io, scale);
+  // The atlas's texture goes to the GPU now (the first frame would do it), so that what built it
+  // can be let go at once.
+  ImGui_ImplOpenGL3_CreateDeviceObjects();
+  ui::release_interface_font_inputs(io);
   startup.interface_fonts_ms = ms_since_launch() - startup.window_ms;
   const char* timing_env = std::getenv("VANTREL_STARTUP_TIMING");
   const bool print_timing = options.tour_dir.has_value() || (timing_env && *timing_env);
@@ -371,6 +375,7 @@ Status run_window_shell(const StartOptions& options) {
         ui::install_interface_fonts(io, scale);
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         ImGui_ImplOpenGL3_CreateFontsTexture();
+        ui::release_interface_font_inputs(io);
       }
     }
     ImGui::NewFrame();
