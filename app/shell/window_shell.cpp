@@ -22,6 +22,7 @@
 #include <imgui.h>
 
 #include "app/frame/frame_update.h"
+#include "app/frame/rest_release.h"
 #include "app/jobs/background_jobs.h"
 #include "app/services/platform_services.h"
 #include "app/shell/cursor_set.h"
@@ -326,6 +327,7 @@ Status run_window_shell(const StartOptions& options) {
   std::vector<double> frame_ms;
   bool repaint_now = true;
   double wait = 0.0;
+  RestRelease rest;
   std::uint64_t glyph_revision = 0;
   std::string glyph_title, glyph_typed, glyph_file_names;
 
@@ -416,6 +418,9 @@ Status run_window_shell(const StartOptions& options) {
     repaint_now = out.repaint_now || out.close || app_close || drawing_wants_more || delivered.has_value();
     wait = kIdleWaitSeconds;
     if (out.repaint_after_seconds) wait = std::min(wait, *out.repaint_after_seconds);
+    std::optional<double> rest_in;
+    if (rest.after_frame(repaint_now || input_state.settle > 0, services.now(), rest_in)) release_memory_at_rest();
+    if (rest_in) wait = std::min(wait, *rest_in);
     // A status message disappears on time even when nothing else happens.
     if (app.status &&
         std::chrono::duration<double>(services.now() - app.status->second).count() < kStatusMessageSeconds)

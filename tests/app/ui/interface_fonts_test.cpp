@@ -55,7 +55,9 @@ TEST(InterfaceFonts, TheAtlasIsHandedOneCopyOfEachFace) {
     ASSERT_GE(buffers.size(), 3u);
     EXPECT_LE(buffers.size(), 5u);
     const int largest = buffers_of_size.rbegin()->first;
-    if (interface_fonts().has_cjk) EXPECT_EQ(reads[largest], 16);
+    if (interface_fonts().has_cjk) {
+      EXPECT_EQ(reads[largest], 16);
+    }
     EXPECT_LT(handed, static_cast<std::size_t>(largest) + (4u << 20)) << "bytes handed to the atlas";
 
     unsigned char* pixels = nullptr;
