@@ -446,10 +446,10 @@ void render_runs_side_by_side(Canvas& canvas, const LetteringPlan& plan, const P
                                 is_stroke(p) ? &strokes[k] : nullptr, width, height);
   };
   const auto helpers = static_cast<unsigned>(std::min<std::size_t>(helper_threads, count > 0 ? count - 1 : 0));
-  // Runs are small: a few at a time keep the helpers' hand-offs rare.
+  // Runs are small: a few at a time keep the helpers' hand-offs rare, and only the coverage budget
+  // bounds how far ahead of the drawing thread they go.
   constexpr std::size_t kRunsPerBatch = 4;
-  CoveragePipeline pipeline(count, make, 2 * kRunsPerBatch * (static_cast<std::size_t>(helpers) + 1), helpers,
-                            kRunsPerBatch);
+  CoveragePipeline pipeline(count, make, count, helpers, kRunsPerBatch);
   std::size_t next = 0, next_laid = 0;
   for (std::size_t k = 0; k < plan.paints.size(); ++k) {
     const LetteringPaint& p = plan.paints[k];
