@@ -4,9 +4,14 @@
 // canvas and the pages panel show the picture they have and take the new one on
 // a later frame. Each picture is known by the id of its element or page and a
 // fingerprint of the state it shows.
+//
+// For the frame loop, over every worker of the process: whether any picture is still on the way,
+// and a hook the workers call when one is finished, so that a loop waiting for events wakes to
+// take it.
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -21,6 +26,18 @@
 #include "model/records.h"
 
 namespace vantrel {
+
+namespace off_frame_detail {
+inline std::atomic<long> on_the_way{0};    // asked for and not yet taken, over every worker
+inline std::atomic<void (*)()> wake{nullptr};
+}  // namespace off_frame_detail
+
+// True while some picture asked for is waiting, being drawn, or drawn and not yet taken.
+inline bool off_frame_pictures_on_the_way() { return off_frame_detail::on_the_way.load() > 0; }
+
+// `wake` is called on a worker's thread each time it finishes a picture (null: nothing is called).
+// The shell sets it to wake its event loop.
+inline void set_off_frame_wake(void (*wake)()) { off_frame_detail::wake.store(wake); }
 
 template <class Input>
 class OffFrameRenders {
@@ -40,10 +57,12 @@ class OffFrameRenders {
     {
       std::lock_guard lock(mutex_);
       stop_ = true;
+      off_frame_detail::on_the_way -= static_cast<long>(waiting_.size());
       waiting_.clear();
     }
     wake_.notify_all();
     worker_.join();
+    off_frame_detail::on_the_way -= static_cast<long>(done_.size());
   }
   OffFrameRenders(const OffFrameRenders&) = delete;
   OffFrameRenders& operator=(const OffFrameRenders&) = delete;
@@ -58,8 +77,12 @@ class OffFrameRenders {
       std::lock_guard lock(mutex_);
       Job job{id, std::move(input), fingerprint, std::move(source)};
       auto same = std::find_if(waiting_.begin(), waiting_.end(), [&](const Job& j) { return j.id == id; });
-      if (same != waiting_.end()) *same = std::move(job);
-      else waiting_.push_back(std::move(job));
+      if (same != waiting_.end()) {
+        *same = std::move(job);
+      } else {
+        waiting_.push_back(std::move(job));
+        ++off_frame_detail::on_the_way;
+      }
     }
     wake_.notify_one();
   }
@@ -76,6 +99,7 @@ class OffFrameRenders {
   // The pictures finished since the last call, in the order they were asked for.
   std::vector<Done> take_done() {
     std::lock_guard lock(mutex_);
+    off_frame_detail::on_the_way -= static_cast<long>(done_.size());
     return std::exchange(done_, {});
   }
   // Requests waiting or being drawn, or pictures not yet taken.
@@ -110,6 +134,11 @@ class OffFrameRenders {
       lock.lock();
       drawing_.reset();
       done_.push_back({job.id, job.fingerprint, std::move(bitmap), std::move(job.source)});
+      if (void (*hook)() = off_frame_detail::wake.load()) {
+        lock.unlock();
+        hook();
+        lock.lock();
+      }
     }
   }
 

@@ -21,6 +21,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
+#include "app/canvas/off_frame_pictures.h"
 #include "app/frame/frame_update.h"
 #include "app/frame/rest_release.h"
 #include "app/jobs/background_jobs.h"
@@ -320,6 +321,8 @@ Status run_window_shell(const StartOptions& options) {
   if (const char* probe = std::getenv("VANTREL_E2E_PROBE"); probe && *probe) ui::e2e_probe_enable(probe);
 
   PlatformServices services;
+  // A picture finished on a drawing worker wakes the loop from its wait for events.
+  set_off_frame_wake([] { glfwPostEmptyEvent(); });
   {  // the application and its textures go before the context does
   EditorApp app = EditorApp::create(services, options.tour_dir, options.start_path);
   ui::MainWindowLayout layout;
@@ -441,6 +444,7 @@ Status run_window_shell(const StartOptions& options) {
   ImGui_ImplGlfw_Shutdown();
   ImGui::DestroyContext();
   glfwDestroyWindow(window);
+  set_off_frame_wake(nullptr);
   glfwTerminate();
   return {};
 }
