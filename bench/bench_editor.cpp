@@ -1,10 +1,22 @@
-// The editor's interactive costs on the interface thread, each figure beside the same work on the
-// sample page. Sections: typing into a long lettering (editor_typing.h).
+// The editor on large projects: what one edit costs, measured through the application's own
+// state and passes (no window, no GPU) on projects the benchmark generates itself (never
+// committed), each figure beside the same work on the sample page. Each section lives in a
+// header of its own (editor_*.h).
 //
 // Usage: bench_editor
-#include "bench/editor_typing.h"
+#include <cstdio>
+
+#include "app/bridge/core_bridge.h"
+#include "editor_thumbnails.h"
+#include "editor_typing.h"
 
 int main() {
-  bench::typing::print_typing_section();
+  const vantrel::bridge::Fonts fonts = vantrel::bridge::load_fonts();
+  if (!fonts || !fonts->set) {
+    std::fprintf(stderr, "the embedded fonts did not load\n");
+    return 1;
+  }
+  bench::thumbnails::section(fonts);
+  bench::typing::section(fonts);
   return 0;
 }

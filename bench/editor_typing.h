@@ -5,7 +5,7 @@
 // drawing worker, the display list, the thumbnail pass). The figures: the frame's wall time (p50,
 // p95, longest) and the time from a key press to the first frame that shows its character (p50,
 // p95), beside the same typing into the sample page's own short title. Three runs each, min /
-// median.
+// median. The section is `section`, called by bench_editor.
 #pragma once
 
 #include <algorithm>
@@ -22,8 +22,9 @@
 #include "app/commands/element_commands.h"
 #include "app/pages/page_cards.h"
 #include "app/pages/thumbnail_scheduler.h"
-#include "app/services/platform_services.h"
 #include "app/state/editor_app.h"
+#include "app_stand_ins.h"
+#include "bench_support.h"
 #include "model/sample_project.h"
 #include "render/geometry/balloon_bridges.h"
 
@@ -41,26 +42,6 @@ inline double percentile(std::vector<double> v, double p) {
   const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
   return v[std::min(i, v.size() - 1)];
 }
-
-// Uploads stand in for the GPU: a texture that keeps its size and counts the bytes it was given.
-class SizedTexture final : public Texture {
- public:
-  SizedTexture(int w, int h) : w_(w), h_(h) {}
-  std::uintptr_t handle() const override { return 1; }
-  int width() const override { return w_; }
-  int height() const override { return h_; }
-
- private:
-  int w_, h_;
-};
-class CountingUploads final : public TextureFactory {
- public:
-  std::size_t bytes = 0;
-  TextureHandle upload(const std::string&, const RgbaBitmap& image) override {
-    bytes += image.pixels.size();
-    return std::make_shared<SizedTexture>(static_cast<int>(image.width), static_cast<int>(image.height));
-  }
-};
 
 struct TypingRun {
   std::vector<double> frame_ms;  // every frame from the first key press until the last character shows
@@ -149,25 +130,16 @@ inline TypingRun type_into(EditorApp& app, const ElementId& id, int keys, double
   return run;
 }
 
-inline void print_min_median(std::vector<double> per_run) {
-  std::sort(per_run.begin(), per_run.end());
-  std::printf(" %8.1f / %-8.1f", per_run.front(), per_run[per_run.size() / 2]);
-}
-
-inline void print_typing_section(int runs = 3, int keys = 30) {
-  PlatformServices services;
+inline void section(const bridge::Fonts& fonts, int keys = 30) {
+  NoServices services;
   EditorApp app(services);
-  app.fonts = bridge::load_fonts();
-  if (!app.fonts || !app.fonts->set) {
-    std::fprintf(stderr, "the embedded fonts did not load\n");
-    return;
-  }
+  app.fonts = fonts;
   auto renderer = make_core_canvas_renderer(app.fonts);
   auto thumbnails = make_core_thumbnail_renderer(app.fonts);
-  CountingUploads factory;
+  HostTextureFactory factory;
   std::printf("\ntyping into a lettering with the in-place editor open: %d characters, one every 100 ms, frames at\n"
-              "60 a second (canvas texture pass, display list, thumbnail pass); %d runs, min / median, ms\n",
-              keys, runs);
+              "60 a second (canvas texture pass, display list, thumbnail pass); %d runs, min / median, ms; load %.1f\n",
+              keys, kRuns, load_average());
   std::printf("%-34s | %19s %19s %19s | %19s %19s\n", "lettering", "frame p50", "frame p95", "longest frame",
               "shown p50", "shown p95");
   struct Row {
@@ -177,7 +149,7 @@ inline void print_typing_section(int runs = 3, int keys = 30) {
   for (const Row& row : {Row{"sample page (its title, 15 chars)", 0}, Row{"500 characters", 500},
                          Row{"2,000 characters", 2000}}) {
     std::vector<double> p50, p95, longest, shown50, shown95;
-    for (int r = 0; r < runs; ++r) {
+    for (int r = 0; r < kRuns; ++r) {
       ThumbnailScheduler scheduler;
       const ElementId id = prepare(app, row.length, scheduler, *thumbnails, *renderer, factory);
       const TypingRun t = type_into(app, id, keys, 100.0, scheduler, *thumbnails, *renderer, factory);
@@ -187,14 +159,14 @@ inline void print_typing_section(int runs = 3, int keys = 30) {
       shown50.push_back(percentile(t.shown_ms, 0.5));
       shown95.push_back(percentile(t.shown_ms, 0.95));
     }
-    std::printf("%-34s |", row.name);
-    print_min_median(p50);
-    print_min_median(p95);
-    print_min_median(longest);
-    std::printf(" |");
-    print_min_median(shown50);
-    print_min_median(shown95);
-    std::printf("\n");
+    // The figures are milliseconds already; ms() prints seconds as milliseconds.
+    auto in_ms = [](const std::vector<double>& v) {
+      std::vector<double> seconds;
+      for (double x : v) seconds.push_back(x / 1e3);
+      return ms(stats_of(seconds));
+    };
+    std::printf("%-34s | %19s %19s %19s | %19s %19s\n", row.name, in_ms(p50).c_str(), in_ms(p95).c_str(),
+                in_ms(longest).c_str(), in_ms(shown50).c_str(), in_ms(shown95).c_str());
   }
   std::printf("goal: no frame over 33 ms while typing, the typed text shown within 150 ms\n");
 }

@@ -12,6 +12,7 @@
 #include "render/text/font_set.h"
 #include "templates/page_template.h"
 #include "templates/template_page.h"
+#include "util/parallel_for.h"
 
 namespace vantrel::bridge {
 
@@ -53,7 +54,8 @@ void decode_page_photos(const ComicPage& page, std::uint32_t target) {
   std::vector<const ImageData*> photos;
   for (const ComicElement& element : page.elements)
     if (element.imageData) photos.push_back(&*element.imageData);
-  shared_photo_cache().decode_all(photos, target, target);
+  // The canvas draws the reduced copies: those are made, side by side.
+  parallel_for_each_index(photos.size(), [&](std::size_t i) { (void)shared_photo_cache().reduced(*photos[i], target, target); });
 }
 
 std::optional<RgbaBitmap> render_page_picture(const ComicPage& page, std::uint32_t dpi, const Fonts& fonts) {

@@ -38,8 +38,8 @@ std::string template_name(std::uint8_t template_id);
 Result<OpenedProject> open_project_file(const std::filesystem::path& path);
 Status save_project_file(const ComicProject& project, const std::filesystem::path& target);
 
-// Decodes the page's photos into the shared photo cache, several at once, so that the canvas
-// finds them decoded (start-up: the first page's photos).
+// Makes the reduced copies of the page's photos in the shared photo cache, several at once, so
+// that the canvas finds them ready (start-up: the first page's photos).
 void decode_page_photos(const ComicPage& page, std::uint32_t target);
 
 // The whole page as one straight-alpha picture at `dpi`; none when it cannot be made.

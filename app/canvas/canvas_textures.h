@@ -14,6 +14,7 @@
 #include "app/canvas/off_frame_pictures.h"
 #include "app/state/editor_app.h"
 #include "image/image_adjustments.h"
+#include "image/image_reduce.h"
 #include "image/rgba_bitmap.h"
 
 namespace vantrel {
@@ -60,10 +61,6 @@ std::optional<float> picture_zoom_for(const ComicElement& element);
 // The dots per inch a page background is rendered at: 96, lowered for a page so large
 // that its background would pass kMaxPictureSide pixels (at least 1).
 std::uint32_t background_dpi_for(const ComicPage& page);
-
-// Fits the bitmap within max_side x max_side keeping its aspect (area averaging:
-// each source pixel counts towards exactly one target pixel). Smaller bitmaps stay.
-RgbaBitmap reduce_to_fit(const RgbaBitmap& image, std::uint32_t max_side);
 
 // ---- Services
 class CanvasRenderer {

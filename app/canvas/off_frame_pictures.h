@@ -17,7 +17,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -51,7 +53,15 @@ class OffFrameRenders {
     std::weak_ptr<const std::vector<std::uint8_t>> source;  // the image bytes it shows
   };
 
-  explicit OffFrameRenders(Render render) : render_(std::move(render)), worker_([this] { run(); }) {}
+  explicit OffFrameRenders(Render render) : render_(std::move(render)) {
+    // When no thread can be started (memory runs short), the pictures are drawn on the asking
+    // thread as they are taken: slower, never a terminate.
+    try {
+      worker_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
+    }
+  }
   // Waits for the picture being drawn; the waiting ones are dropped.
   ~OffFrameRenders() {
     {
@@ -61,7 +71,7 @@ class OffFrameRenders {
       waiting_.clear();
     }
     wake_.notify_all();
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
     off_frame_detail::on_the_way -= static_cast<long>(done_.size());
   }
   OffFrameRenders(const OffFrameRenders&) = delete;
@@ -98,6 +108,7 @@ class OffFrameRenders {
   }
   // The pictures finished since the last call, in the order they were asked for.
   std::vector<Done> take_done() {
+    if (!worker_.joinable()) draw_waiting_here();
     std::lock_guard lock(mutex_);
     off_frame_detail::on_the_way -= static_cast<long>(done_.size());
     return std::exchange(done_, {});
@@ -115,6 +126,24 @@ class OffFrameRenders {
     std::uint64_t fingerprint = 0;
     Source source;
   };
+
+  void draw_waiting_here() {
+    std::vector<Job> jobs;
+    {
+      std::lock_guard lock(mutex_);
+      jobs = std::exchange(waiting_, {});
+    }
+    for (Job& job : jobs) {
+      std::optional<RgbaBitmap> bitmap;
+      try {
+        bitmap = render_(job.input);
+      } catch (...) {
+        bitmap.reset();
+      }
+      std::lock_guard lock(mutex_);
+      done_.push_back({job.id, job.fingerprint, std::move(bitmap), std::move(job.source)});
+    }
+  }
 
   void run() {
     std::unique_lock lock(mutex_);

@@ -40,6 +40,7 @@ struct FrameInput {
   bool close_requested = false;  // the window's close button was pressed this frame
   std::optional<Screenshot> screenshot;
   std::uint8_t held_mods = kModNone;  // modifiers held now
+  bool window_holds_button = false;   // a pointer button went down in the window and is held
 };
 
 struct WindowCommands {

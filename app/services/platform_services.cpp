@@ -48,6 +48,10 @@ bool PlatformServices::open_path(const std::filesystem::path& path) { return pla
 bool PlatformServices::show_in_folder(const std::filesystem::path& path) { return platform::show_in_folder(path); }
 bool PlatformServices::open_url(const std::string& url) { return platform::open_url(url); }
 
+bool PlatformServices::files_dragged_over(bool window_holds_button) {
+  return platform::drag_over_window(window_holds_button);
+}
+
 namespace {
 std::atomic<int> g_jobs_running{0};
 }

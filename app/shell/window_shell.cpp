@@ -27,6 +27,7 @@
 #include "app/jobs/background_jobs.h"
 #include "app/services/platform_services.h"
 #include "app/shell/cursor_set.h"
+#include "app/shell/native_window.h"
 #include "app/ui/canvas_cursor.h"
 #include "app/ui/e2e_probe.h"
 #include "app/ui/gl_texture.h"
@@ -124,6 +125,14 @@ void on_drop(GLFWwindow* window, int count, const char** paths) {
     if (paths[i]) g_input->dropped.emplace_back(paths[i]);
 }
 
+// A pointer button went down in the window and is still held, as the window's own events tell
+// (during another program's drag the pointer is that program's, and the window sees no press).
+bool window_holds_button(GLFWwindow* window) {
+  for (int b = GLFW_MOUSE_BUTTON_1; b <= GLFW_MOUSE_BUTTON_LAST; ++b)
+    if (glfwGetMouseButton(window, b) == GLFW_PRESS) return true;
+  return false;
+}
+
 void set_icon(GLFWwindow* window) {
   auto png = embedded_asset("icon/vantrel.png");
   if (png.empty()) return;
@@ -209,8 +218,8 @@ double ms_since_launch() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_launched).count();
 }
 
-// Where the time to the first frame went, printed once the first frame is on the screen (in the
-// screenshot tour, or when VANTREL_STARTUP_TIMING is set).
+// Where the time to the first frame went, printed once the first frame is on the screen when
+// VANTREL_STARTUP_TIMING is set.
 struct StartupTimes {
   double window_ms = 0;           // launch to the window and its OpenGL context
   double interface_fonts_ms = 0;  // the interface font atlas
@@ -291,6 +300,7 @@ Status run_window_shell(const StartOptions& options) {
   glfwSetDropCallback(window, on_drop);
 
   platform::ui_init();
+  platform::watch_drags_over(native_window_of(window));
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
@@ -310,8 +320,9 @@ Status run_window_shell(const StartOptions& options) {
   ImGui_ImplOpenGL3_CreateDeviceObjects();
   ui::release_interface_font_inputs(io);
   startup.interface_fonts_ms = ms_since_launch() - startup.window_ms;
+  // Timing lines only when asked (bench/startup.sh asks, with the tour); a tour alone prints none.
   const char* timing_env = std::getenv("VANTREL_STARTUP_TIMING");
-  const bool print_timing = options.tour_dir.has_value() || (timing_env && *timing_env);
+  const bool print_timing = timing_env && *timing_env;
   // The shell shows the cursors itself: the back end has no diagonal or hand-grab cursors on GLFW 3.3.
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
   CursorSet cursors;
@@ -352,6 +363,7 @@ Status run_window_shell(const StartOptions& options) {
     input.screenshot = std::move(delivered);
     delivered.reset();
     input.text_focus = io.WantTextInput;
+    input.window_holds_button = window_holds_button(window);
     if (glfwGetKey(window, GLFW_KEY_LEFT_SHIFT) == GLFW_PRESS || glfwGetKey(window, GLFW_KEY_RIGHT_SHIFT) == GLFW_PRESS)
       input.held_mods |= kModShift;
     if (glfwGetKey(window, GLFW_KEY_LEFT_CONTROL) == GLFW_PRESS ||
@@ -419,6 +431,8 @@ Status run_window_shell(const StartOptions& options) {
 
     bool drawing_wants_more = std::exchange(app.repaint_requested, false);
     repaint_now = out.repaint_now || out.close || app_close || drawing_wants_more || delivered.has_value();
+    // A drag over the window sends events only while it moves: keep asking while it lasts.
+    repaint_now = repaint_now || app.files_dragged_over;
     wait = kIdleWaitSeconds;
     if (out.repaint_after_seconds) wait = std::min(wait, *out.repaint_after_seconds);
     std::optional<double> rest_in;
@@ -430,7 +444,7 @@ Status run_window_shell(const StartOptions& options) {
       wait = std::min(wait, kStatusRepaintSeconds);
   }
 
-  if (app.smoke_dir && !frame_ms.empty()) {
+  if (print_timing && app.smoke_dir && !frame_ms.empty()) {
     std::printf("frame update (CPU, without the OpenGL draw): median %.3f ms, first frame %.1f ms, %zu frames\n",
                 median(frame_ms), frame_ms.front(), frame_ms.size());
   }
@@ -439,6 +453,7 @@ Status run_window_shell(const StartOptions& options) {
   }
   ui::delete_released_textures();
   g_input = nullptr;
+  platform::stop_watching_drags();
   cursors.destroy();
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplGlfw_Shutdown();

@@ -5,13 +5,17 @@
 #include <string>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "app/commands/asset_insert.h"
 #include "app/commands/layout_commands.h"
 #include "app/commands/page_commands.h"
+#include "app/frame/out_of_memory_guard.h"
 #include "app/ui/e2e_probe.h"
+#include "app/ui/inspector_kit.h"
 #include "app/ui/panels/panels.h"
 #include "app/ui/windows/windows.h"
+#include "image/image_decode.h"
 
 namespace vantrel::ui {
 
@@ -61,6 +65,25 @@ float splitter(const char* id, float x, float top, float bottom) {
   return delta;
 }
 
+// Ends the windows, children, popups, groups, IDs, styles, colours and fonts that a drawing cut
+// short left open, window by window as ImGui's own recovery does, with the fonts each window
+// pushed (which that recovery leaves), so the frame can still be rendered.
+void close_open_stacks() {
+  ImGuiContext& g = *GImGui;
+  // A draw list left split into channels (section cards, page cards) aliases its buffers with a
+  // channel's: merged back first, or the next frame would free them twice.
+  for (int i = 0; i < g.CurrentWindowStack.Size; ++i) g.CurrentWindowStack[i].Window->DrawList->ChannelsMerge();
+  discard_open_section_cards();
+  for (;;) {
+    ImGui::ErrorCheckEndWindowRecover(nullptr);
+    const ImGuiWindowStackData& top = g.CurrentWindowStack.back();
+    while (g.FontStack.Size > top.StackSizesOnBegin.SizeOfFontStack) ImGui::PopFont();
+    if (g.CurrentWindowStack.Size <= 1) break;  // the frame's own fallback window stays
+    if (g.CurrentWindow->Flags & ImGuiWindowFlags_ChildWindow) ImGui::EndChild();
+    else ImGui::End();
+  }
+}
+
 PanelRegion region_of(const PanelPlacement::Rect& r) { return {ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1)}; }
 
 // Where the panels are and the state a driving script waits on (end-to-end runs only).
@@ -81,6 +104,9 @@ void probe_state(const EditorApp& app, const PanelPlacement& at) {
   e2e_probe_value("redo_depth", static_cast<double>(app.redo_stack.size()));
   const ComicPage* page = app.current_page_ptr();
   e2e_probe_value("element_count", page ? static_cast<double>(page->elements.size()) : 0.0);
+  const ImageDecodeCounts decodes = image_decode_counts();
+  e2e_probe_value("photo_decodes", static_cast<double>(decodes.total()));
+  e2e_probe_value("photo_full_decodes", static_cast<double>(decodes.full));
 }
 
 void draw_panels(EditorApp& app, bool lang, MainWindowLayout& layout, float scale) {
@@ -228,6 +254,7 @@ const char* unsaved_changes_message(const PendingAction& action, bool zh) {
       return zh ? "新建项目前是否保存当前漫画的修改？" : "Save changes to the current comic before creating a new one?";
     case PendingAction::Kind::OpenDialog:
     case PendingAction::Kind::OpenPath:
+    case PendingAction::Kind::RestoreDraft:  // restoring opens the draft's file in its place
       return zh ? "打开其他文件前是否保存当前漫画的修改？"
                 : "Save changes to the current comic before opening another file?";
   }
@@ -235,8 +262,10 @@ const char* unsaved_changes_message(const PendingAction& action, bool zh) {
 }
 
 void draw_main_window(EditorApp& app, bool frame_chinese, MainWindowLayout& layout, float scale) {
-  draw_panels(app, frame_chinese, layout, scale);
-  draw_windows(app, scale);
+  // Buttons run their commands while the panels are drawn: running out of memory in one leaves
+  // ImGui's stacks open where it stopped, so they are closed before the frame is rendered.
+  if (!run_guarded(app, [&] { draw_panels(app, frame_chinese, layout, scale); })) close_open_stacks();
+  if (!run_guarded(app, [&] { draw_windows(app, scale); })) close_open_stacks();
 }
 
 }  // namespace vantrel::ui

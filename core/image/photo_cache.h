@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <initializer_list>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -54,6 +55,23 @@ class PhotoCache {
   void decode_all(std::span<const ImageData* const> photos, std::uint32_t target_width,
                   std::uint32_t target_height);
 
+  // ---- Reduced copies, for the interface's drawings that show a photo small (exports never use them)
+  // The photo fitted within kReducedPhotoSide a side (decode_image_reduced: a large JPEG is never
+  // decoded at its full size for it): the canvas's copy. The target only counts for SVG, as above.
+  std::shared_ptr<const RgbaBitmap> reduced(const ImageData& data, std::uint32_t target_width,
+                                            std::uint32_t target_height);
+  // The reduced copy of `source` (SVG rasterized into a `side` box) with the adjustments applied,
+  // fitted further within `side` (at most kReducedPhotoSide), premultiplied; kept in this cache.
+  // Adjusting before fitting further keeps the looks that depend on the image's size (halftone
+  // cells, edges) as the canvas shows them. nullptr when the bytes do not decode.
+  std::shared_ptr<const PremultipliedPhoto> reduced_premultiplied(const ImageData& data, std::uint32_t side,
+                                                                  const ImageAdjustments* adjustments,
+                                                                  PhotoCache& source);
+
+  // Drops the entries of photos that nothing but these caches holds any more (gone from the
+  // project and its undo history), so that cached copies never keep image bytes alive for long.
+  static void drop_unreferenced(std::initializer_list<PhotoCache*> caches);
+
   void clear();
   // Drops every decoded or adjusted photo that nothing but the cache holds (a program at rest
   // keeps none it does not show); entries still in use, and remembered failures, stay.
@@ -71,6 +89,7 @@ class PhotoCache {
     bool has_adjustments = false;
     ImageAdjustments adjustments;
     Form form = Form::Straight;
+    std::uint32_t reduced_side = 0;  // 0: at full size
     bool operator==(const Key& o) const;
   };
   struct KeyHash {
@@ -112,6 +131,13 @@ class PhotoCache {
 
 // The process-wide cache that the renderer, thumbnails and previews share.
 PhotoCache& shared_photo_cache();
+
+// The side of the reduced copies (the canvas's), and of the page thumbnails' small copies.
+inline constexpr std::uint32_t kReducedPhotoSide = 1200;
+inline constexpr std::uint32_t kSmallPhotoSide = 256;
+// The process-wide cache of the small copies, with a budget of its own so that large photos in
+// the shared cache never push them out: every photo of a large project keeps its small copy.
+PhotoCache& small_photo_cache();
 
 // True when the settings leave a photo exactly as decoded.
 bool adjustments_are_identity(const ImageAdjustments& adjustments);

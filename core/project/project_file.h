@@ -25,7 +25,8 @@ namespace vantrel {
 // not be started, e.g. two elements with one id), "Zip write error: ", "Zip
 // finalize error: ", "Failed to replace saved project atomically: " (the flush
 // to disk or the rename failed). After any failure the target is as it was and
-// the temporary file is gone.
+// the temporary file is gone. "Out of memory" when the copy, the JSON or a deflate buffer cannot be
+// had: a failure like the others, never an exception.
 Status save_project(const ComicProject& project, const std::filesystem::path& target);
 // The same through injectable file-system steps (tests make one of them fail).
 Status save_project(const ComicProject& project, const std::filesystem::path& target, SaveFileOps& ops);
@@ -64,7 +65,8 @@ struct ProjectReadLimits {
 // Failures, each followed by the underlying description: "Cannot open project: ",
 // "Missing document.json: ", "Corrupt document.json: ", "Cannot open zip: ",
 // "Invalid zip archive: ", "Missing {name}: ", "Read {name} error: ", "Read
-// error: ", "Invalid document JSON: ", and the CBZ importer's own texts.
+// error: ", "Invalid document JSON: ", the CBZ importer's own texts, and "Out of memory" (the open
+// fails whole rather than leave out a photo it could not hold).
 // Element ids that repeat an earlier element's id get fresh ones. Missing or
 // unreadable photos are not failures (see OpenedProject::unread_photos).
 Result<OpenedProject> open_project(const std::filesystem::path& path, const ProjectReadLimits& limits = {});

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
 #include <unordered_map>
 
 #include "model/document_json.h"
@@ -13,6 +14,7 @@
 #include "project/cbz_import.h"
 #include "project/folder_files.h"
 #include "project/project_file.h"
+#include "util/out_of_memory.h"
 #include "util/utf8.h"
 
 namespace vantrel {
@@ -68,6 +70,7 @@ Result<OpenedProject> open_folder(const std::filesystem::path& folder, const Pro
       auto file = resolve_inside_folder(folder, *e.imageStoragePath);
       if (!file) continue;
       auto photo = read_regular_file_capped(*file, limits.photo_bytes);
+      if (!photo && photo.error() == kOutOfMemoryText) throw std::bad_alloc();  // fails the whole open
       if (photo) e.imageData = ImageData(std::move(*photo));
     }
   return finish(std::move(*project), ProjectSource::Folder);
@@ -80,6 +83,8 @@ Result<OpenedProject> open_plain_json(const std::filesystem::path& path, const P
   if (!project) return make_error("Invalid document JSON: " + project.error());
   return finish(std::move(*project), ProjectSource::PlainJson);
 }
+
+Result<OpenedProject> open_any_project(const std::filesystem::path& path, const ProjectReadLimits& limits);
 
 }  // namespace
 
@@ -147,6 +152,18 @@ Result<OpenedProject> open_project_archive(const ZipReader& archive, const Proje
 }
 
 Result<OpenedProject> open_project(const std::filesystem::path& path, const ProjectReadLimits& limits) {
+  // Running out of memory fails the open as a whole: a photo left out for want of memory would
+  // look like a missing one, and the next save would drop it.
+  try {
+    return open_any_project(path, limits);
+  } catch (const std::bad_alloc&) {
+    return make_error(std::string(kOutOfMemoryText));
+  }
+}
+
+namespace {
+
+Result<OpenedProject> open_any_project(const std::filesystem::path& path, const ProjectReadLimits& limits) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return open_folder(path, limits);
 
@@ -185,5 +202,7 @@ Result<OpenedProject> open_project(const std::filesystem::path& path, const Proj
   }
   return open_plain_json(path, limits);
 }
+
+}  // namespace
 
 }  // namespace vantrel

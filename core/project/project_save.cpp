@@ -19,6 +19,7 @@
 #include "project/finite_check.h"
 #include "project/project_file.h"
 #include "util/in_order_work.h"
+#include "util/out_of_memory.h"
 #include "util/utf8.h"
 
 namespace vantrel {
@@ -332,6 +333,8 @@ Status write_archive(ArchiveSink& sink, const std::vector<PendingEntry>& entries
   sources.reserve(entries.size());
   for (const PendingEntry& entry : entries) sources.push_back(std::make_unique<DeflatedSource>(deflated, entry.content));
 
+  // Taken now, so that no write from inside libzip has to allocate (nothing may throw through it).
+  sink.buffer.reserve(kWriteBuffer);
   zip_source_t* source = zip_source_function_create(&ArchiveSink::callback, &sink, &sink.error);
   if (!source) return make_error("Zip error: " + std::string(zip_error_strerror(&sink.error)));
   zip_error_t open_error;
@@ -351,6 +354,11 @@ Status write_archive(ArchiveSink& sink, const std::vector<PendingEntry>& entries
     }
   }
   if (zip_close(archive) != 0) {
+    // A deflate buffer or libzip's own memory that could not be had.
+    if (zip_error_code_zip(zip_get_error(archive)) == ZIP_ER_MEMORY) {
+      zip_discard(archive);
+      return make_error(std::string(kOutOfMemoryText));
+    }
     Status st = sink.write_error ? make_error("Zip write error: " + system_error_text(sink.write_error))
                                  : make_error("Zip finalize error: " + std::string(zip_strerror(archive)));
     zip_discard(archive);
@@ -358,6 +366,18 @@ Status write_archive(ArchiveSink& sink, const std::vector<PendingEntry>& entries
   }
   return {};
 }
+
+// write_archive with running out of memory as its failure, so the temporary file is removed too.
+Status write_archive_in_memory_bounds(ArchiveSink& sink, const std::vector<PendingEntry>& entries,
+                                      std::size_t contents) {
+  try {
+    return write_archive(sink, entries, contents);
+  } catch (const std::bad_alloc&) {
+    return make_error(std::string(kOutOfMemoryText));
+  }
+}
+
+Status write_project_file(const ComicProject& project, const std::filesystem::path& target, SaveFileOps& ops);
 
 }  // namespace
 
@@ -374,6 +394,19 @@ Status save_project(const ComicProject& project, const std::filesystem::path& ta
 }
 
 Status save_project(const ComicProject& project, const std::filesystem::path& target, SaveFileOps& ops) {
+  // Running out of memory is a failure like any other. Every step before the rename only builds
+  // in memory or writes the temporary file, so the target is still as it was (and the temporary
+  // file is removed, see write_archive_in_memory_bounds).
+  try {
+    return write_project_file(project, target, ops);
+  } catch (const std::bad_alloc&) {
+    return make_error(std::string(kOutOfMemoryText));
+  }
+}
+
+namespace {
+
+Status write_project_file(const ComicProject& project, const std::filesystem::path& target, SaveFileOps& ops) {
   // 1-2. A copy that names each photo's entry. Photo bytes are shared, not copied.
   ComicProject copy = project.clone();
   copy.formatVersion = 2;
@@ -417,7 +450,7 @@ Status save_project(const ComicProject& project, const std::filesystem::path& ta
 
   // 7-8. Entries, central directory, then the data to the disk before it can replace anything.
   ArchiveSink sink(ops, fd);
-  Status written = write_archive(sink, entries, contents);
+  Status written = write_archive_in_memory_bounds(sink, entries, contents);
   if (!written) return abandon(written, true);
   if (int rc = ops.flush(fd); rc != 0)
     return abandon(make_error("Failed to replace saved project atomically: " + system_error_text(rc)), true);
@@ -427,9 +460,15 @@ Status save_project(const ComicProject& project, const std::filesystem::path& ta
   // 9. The one step that touches the target.
   if (int rc = ops.replace(temp, destination); rc != 0)
     return abandon(make_error("Failed to replace saved project atomically: " + system_error_text(rc)), false);
-  // The rename is done; a failed folder sync cannot undo it, so it is not reported.
-  ops.sync_folder(folder.empty() ? std::filesystem::path(".") : folder);
+  // The rename is done; a failed folder sync cannot undo it, so it is not reported (nor is memory
+  // running out for it: the save has happened).
+  try {
+    ops.sync_folder(folder.empty() ? std::filesystem::path(".") : folder);
+  } catch (const std::bad_alloc&) {
+  }
   return {};
 }
+
+}  // namespace
 
 }  // namespace vantrel

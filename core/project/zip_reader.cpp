@@ -117,6 +117,11 @@ ZipReader::EntryRead ZipReader::read(std::size_t index, std::uint64_t limit, std
   }
   std::vector<std::uint8_t> bytes;
   std::uint8_t chunk[kReadChunk];
+  // Running out of memory for the bytes leaves by an exception: the entry is closed on the way.
+  struct Closer {
+    zip_file_t* file;
+    ~Closer() { zip_fclose(file); }
+  } closer{file};
   for (;;) {
     zip_int64_t n = zip_fread(file, chunk, sizeof chunk);
     if (n < 0) {
@@ -141,7 +146,6 @@ ZipReader::EntryRead ZipReader::read(std::size_t index, std::uint64_t limit, std
     }
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
-  zip_fclose(file);
   if (out.failure != EntryRead::Failure::None) return out;
   // Growth by doubling can leave up to half unused; photos stay in memory for long.
   if (bytes.capacity() - bytes.size() > bytes.size() / 8) bytes.shrink_to_fit();

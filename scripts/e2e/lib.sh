@@ -7,6 +7,7 @@
 #   e2e_step TEXT                 names the step (a failure reports it)
 #   e2e_start [ARGS...]           starts the program (empty home and settings), waits for its window
 #   e2e_wait_probe NAME [SECS]    waits until the probe file names NAME
+#   e2e_wait_gone NAME [SECS]     waits until it no longer does (the widget went away)
 #   e2e_wait_value NAME V [SECS]  waits until value NAME equals V
 #   e2e_wait_title REGEX [SECS]   waits until the main window's title matches
 #   e2e_click NAME | e2e_click_at X Y, e2e_double_click NAME, e2e_drag NAME|X,Y X,Y
@@ -93,15 +94,25 @@ e2e_probe_line() {
   awk -v n="$1" '$2 == n { print; exit }' "$E2E_PROBE"
 }
 
-e2e_wait_probe() {
-  local name=$1 secs=${2:-15}
+# Waits until the probe file names NAME (WANT "shown") or no longer does (WANT "gone").
+e2e_wait_probe_state() {
+  local name=$1 want=$2 secs=$3 now
   local deadline=$((SECONDS + secs))
-  until [ -n "$(e2e_probe_line "$name")" ]; do
-    e2e_alive || e2e_fail "the program ended while waiting for '$name'"
-    [ $SECONDS -lt $deadline ] || e2e_fail "'$name' did not show within ${secs} s"
+  while true; do
+    now=gone
+    [ -z "$(e2e_probe_line "$name")" ] || now=shown
+    [ "$now" != "$want" ] || return 0
+    e2e_alive || e2e_fail "the program ended while waiting for '$name' ($want)"
+    if [ $SECONDS -ge $deadline ]; then
+      [ "$want" = shown ] && e2e_fail "'$name' did not show within ${secs} s"
+      e2e_fail "'$name' still shows after ${secs} s"
+    fi
     sleep 0.1
   done
 }
+
+e2e_wait_probe() { e2e_wait_probe_state "$1" shown "${2:-15}"; }
+e2e_wait_gone() { e2e_wait_probe_state "$1" gone "${2:-15}"; }
 
 e2e_value() {
   e2e_wait_probe "$1"

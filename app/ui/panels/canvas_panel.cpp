@@ -126,6 +126,7 @@ void show_canvas(EditorApp& app, const PanelRegion& region) {
   state.list.clear();
   build_canvas_display_list(app, {*view, textures, background, bridges, marquee_of(app)}, state.list);
   append_drop_overlay(app, *view, state.list);
+  if (e2e_probe_enabled()) e2e_probe_value("canvas_drop_overlay", app.files_dragged_over ? 1.0 : 0.0);
   replay_canvas_display_list(draw, state.list);
   state.totals += services.counters;
   probe_view(*view, state.totals);

@@ -177,6 +177,7 @@ TEST(Tour, StagesTheScenesAndClosesAfterTheSixthShot) {
   EXPECT_TRUE(std::filesystem::exists(dir / "07_windows_exported_comic-page-2.png"));
   EXPECT_EQ(test::read_file(settings / "prefs.json"), R"({"theme":"dark","lang":"zh"})");
   EXPECT_EQ(test::read_file(settings / "recovery.vantrel"), "draft");
+  EXPECT_FALSE(std::filesystem::exists(settings / "recovery-undecided.vantrel"));  // not even moved
 }
 
 TEST(StartUp, ReadsThemeAndLanguageIgnoringAsciiCase) {

@@ -258,7 +258,8 @@ TEST(InterfaceGlyphs, TheFileCommandsStatusBarPromptAndPagesPanelTextsAreCovered
   note();
   open_project_path(f.app, *f.app.project_path);
   note();
-  ASSERT_TRUE(save_project(f.app.project, f.app.recovery_path()).ok());
+  ASSERT_TRUE(save_project(f.app.project, set_aside_draft_path(f.app.settings_dir)).ok());
+  f.app.offer_draft({set_aside_draft_path(f.app.settings_dir)});
   restore_recovery_draft(f.app);
   note();
   StatusBarView bar = status_bar_view(f.app, true, f.services.now());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "image/image_decode.h"
+#include "image/image_reduce.h"
 #include "image/premultiplied_photo.h"
 
 namespace vantrel {
@@ -206,6 +207,62 @@ TEST(PhotoCache, DecodingSeveralAtOnceCachesWhatOneByOneWouldGive) {
     }
   }
   EXPECT_EQ(cache.entry_count(), photos.size());  // all were found, none decoded again
+}
+
+// The interface's reduced copies: one decode per photo, kept apart from the full photo, and the
+// small premultiplied copies made from them (adjusted before they are fitted further).
+TEST(PhotoCache, ReducedCopiesAreDecodedOnceAndKeptApart) {
+  const ImageData photo = webp_photo(1500, 1000, 120);
+  PhotoCache cache, small(PhotoCache::kDefaultBudgetBytes, false);
+  const ImageDecodeCounts start = image_decode_counts();
+  auto copy = cache.reduced(photo, 0, 0);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(*copy, *decode_image_reduced(photo.bytes(), kReducedPhotoSide, 0, 0));
+  EXPECT_EQ(copy->width, kReducedPhotoSide);
+  EXPECT_EQ(cache.reduced(photo, 10, 10), copy);
+
+  ImageAdjustments noir;
+  noir.filter = ImageFilter::Noir;
+  auto thumb = small.reduced_premultiplied(photo, 60, &noir, cache);
+  ASSERT_TRUE(thumb);
+  EXPECT_EQ(thumb->words, premultiply(reduce_to_fit(apply_image_adjustments(*copy, noir), 60))->words);
+  auto plain = small.reduced_premultiplied(photo, 60, nullptr, cache);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->words, premultiply(reduce_to_fit(*copy, 60))->words);
+  EXPECT_EQ(small.reduced_premultiplied(photo, 60, &noir, cache), thumb);
+  EXPECT_EQ(small.entry_count(), 2u);  // the small cache holds the small copies only
+  // All of it from the one reduced decode (the check above made one more).
+  EXPECT_EQ(image_decode_counts().total() - start.total(), 2u);
+
+  // The full photo is another entry, decoded at its own size.
+  auto full = cache.decoded(photo, 0, 0);
+  ASSERT_TRUE(full);
+  EXPECT_EQ(full->width, 1500u);
+  EXPECT_EQ(cache.entry_count(), 2u);
+  EXPECT_FALSE(cache.reduced(text_bytes("not an image"), 0, 0));
+  EXPECT_FALSE(small.reduced_premultiplied(text_bytes("not an image"), 60, nullptr, cache));
+}
+
+// Photos gone from everywhere but the caches are let go; the others stay, also when two caches
+// hold the same photo.
+TEST(PhotoCache, UnreferencedPhotosAreDropped) {
+  PhotoCache a, b;
+  const ImageData kept = webp_photo(8, 8, 10);
+  {
+    const ImageData gone = webp_photo(8, 8, 20);
+    for (const ImageData* photo : {&kept, &gone}) {
+      a.decoded(*photo, 0, 0);
+      b.premultiplied(*photo, 0, 0, nullptr);  // a straight and a premultiplied entry
+    }
+  }
+  EXPECT_EQ(a.entry_count(), 2u);
+  EXPECT_EQ(b.entry_count(), 4u);
+  PhotoCache::drop_unreferenced({&a, &b});
+  EXPECT_EQ(a.entry_count(), 1u);
+  EXPECT_EQ(b.entry_count(), 2u);
+  EXPECT_TRUE(a.decoded(kept, 0, 0));
+  EXPECT_EQ(a.entry_count(), 1u);  // found, not made again
+  EXPECT_GT(a.bytes_used(), 0u);
 }
 
 }  // namespace
