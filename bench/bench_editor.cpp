@@ -9,6 +9,7 @@
 #include "app/bridge/core_bridge.h"
 #include "editor_saving.h"
 #include "editor_thumbnails.h"
+#include "editor_typing.h"
 
 int main() {
   const vantrel::bridge::Fonts fonts = vantrel::bridge::load_fonts();
@@ -18,5 +19,6 @@ int main() {
   }
   bench::thumbnails::section(fonts);
   bench::saving::section();
+  bench::typing::section(fonts);
   return 0;
 }

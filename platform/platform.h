@@ -43,6 +43,11 @@ std::vector<FontCandidate> interface_symbol_candidates();
 // script, decimal digits, letter numbers such as Roman numerals, other numbers).
 bool is_unicode_alphanumeric(char32_t c);
 
+// ---- Memory ----------------------------------------------------------------
+// Hands the heap's free pages back to the system (memory freed on worker threads stays with the
+// allocator's arenas otherwise), so that a program at rest holds only what it uses.
+void return_free_memory();
+
 }  // namespace vantrel::platform
 
 // ---- Interface services (vantrel_platform_ui) ------------------------------

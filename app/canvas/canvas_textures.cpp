@@ -196,6 +196,12 @@ bool element_takes_picture(const ComicElement& e) {
   return false;
 }
 
+bool drawn_again_off_frame(const ComicElement& e) {
+  // A lettering costs time with its text (hundreds of milliseconds for a long one), so typing
+  // into it would hold the frames.
+  return image_bytes(e) > 0 || e.kind == ElementKind::Lettering;
+}
+
 bool page_takes_background_texture(const ComicPage& page) {
   return page.backgroundGradientEndHex.has_value() || page.texture.value_or(PageTexture::None) != PageTexture::None;
 }
@@ -251,7 +257,7 @@ TextureHandle vector_texture(EditorApp& app, const ComicElement& e, CanvasTextur
   const std::uint64_t fingerprint = picture_fingerprint(e);
   const ImageBuffer source = image_buffer(e);
   auto it = app.vector_textures.find(e.id);
-  OffFramePictures* off = image_bytes(e) > 0 ? s.renderer.off_frame_pictures() : nullptr;
+  OffFramePictures* off = drawn_again_off_frame(e) ? s.renderer.off_frame_pictures() : nullptr;
   std::optional<float> zoom = picture_zoom_for(e);
   // Other bytes (an undo back to an earlier photo) are drawn on the frame, as a first picture is.
   if (off && zoom && it != app.vector_textures.end() && it->second.fingerprint != fingerprint &&

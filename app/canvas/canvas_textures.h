@@ -39,6 +39,9 @@ std::uint64_t background_fingerprint(const ComicPage& page);
 bool element_takes_photo(const ComicElement& element);
 bool element_takes_picture(const ComicElement& element);
 bool page_takes_background_texture(const ComicPage& page);
+// Whether a picture the element already has is drawn again off the frame (the old one shows
+// meanwhile): pictures that hold a photo, and letterings.
+bool drawn_again_off_frame(const ComicElement& element);
 
 // ---- Sizes
 inline constexpr std::uint32_t kPhotoDecodeTarget = 1024;  // SVG raster size
@@ -111,8 +114,9 @@ struct FrameTextures {
 
 FrameTextures texture_pass(EditorApp& app, const ComicPage& page, CanvasTextureServices& services);
 TextureHandle photo_texture(EditorApp& app, const ComicElement& element, CanvasTextureServices& services);
-// A picture is made on the frame the first time; a picture holding a photo is made again
-// off the frame when the renderer offers it (the old one shows until the new one is there).
+// A picture is made on the frame the first time; a picture holding a photo, or a lettering's, is
+// made again off the frame when the renderer offers it (the old one shows until the new one is
+// there).
 TextureHandle vector_texture(EditorApp& app, const ComicElement& element, CanvasTextureServices& services);
 // Uploads the pictures finished off the frame into `vector_textures`; asks for another
 // frame while some are still being drawn.

@@ -4,9 +4,13 @@
 // canvas and the pages panel show the picture they have and take the new one on
 // a later frame. Each picture is known by the id of its element or page and a
 // fingerprint of the state it shows.
+//
+// For the frame loop, over every worker of the process: whether any picture is still on the way;
+// a worker that finishes one wakes the loop (wake_frame) to take it.
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -24,6 +28,13 @@
 #include "model/records.h"
 
 namespace vantrel {
+
+namespace off_frame_detail {
+inline std::atomic<long> on_the_way{0};    // asked for and not yet taken, over every worker
+}  // namespace off_frame_detail
+
+// True while some picture asked for is waiting, being drawn, or drawn and not yet taken.
+inline bool off_frame_pictures_on_the_way() { return off_frame_detail::on_the_way.load() > 0; }
 
 template <class Input>
 class OffFrameRenders {
@@ -51,10 +62,12 @@ class OffFrameRenders {
     {
       std::lock_guard lock(mutex_);
       stop_ = true;
+      off_frame_detail::on_the_way -= static_cast<long>(waiting_.size());
       waiting_.clear();
     }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
+    off_frame_detail::on_the_way -= static_cast<long>(done_.size());
   }
   OffFrameRenders(const OffFrameRenders&) = delete;
   OffFrameRenders& operator=(const OffFrameRenders&) = delete;
@@ -69,8 +82,12 @@ class OffFrameRenders {
       std::lock_guard lock(mutex_);
       Job job{id, std::move(input), fingerprint, std::move(source)};
       auto same = std::find_if(waiting_.begin(), waiting_.end(), [&](const Job& j) { return j.id == id; });
-      if (same != waiting_.end()) *same = std::move(job);
-      else waiting_.push_back(std::move(job));
+      if (same != waiting_.end()) {
+        *same = std::move(job);
+      } else {
+        waiting_.push_back(std::move(job));
+        ++off_frame_detail::on_the_way;
+      }
     }
     wake_.notify_one();
   }
@@ -88,6 +105,7 @@ class OffFrameRenders {
   std::vector<Done> take_done() {
     if (!worker_.joinable()) draw_waiting_here();
     std::lock_guard lock(mutex_);
+    off_frame_detail::on_the_way -= static_cast<long>(done_.size());
     return std::exchange(done_, {});
   }
   // Requests waiting or being drawn, or pictures not yet taken.
@@ -140,7 +158,10 @@ class OffFrameRenders {
       lock.lock();
       drawing_.reset();
       done_.push_back({job.id, job.fingerprint, std::move(bitmap), std::move(job.source)});
-      wake_frame();  // the interface takes the picture on its next frame
+      // The interface takes the picture on its next frame; the wake runs outside the lock.
+      lock.unlock();
+      wake_frame();
+      lock.lock();
     }
   }
 

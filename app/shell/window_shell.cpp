@@ -23,6 +23,7 @@
 
 #include "app/frame/frame_pacing.h"
 #include "app/frame/frame_update.h"
+#include "app/frame/rest_release.h"
 #include "app/jobs/background_jobs.h"
 #include "app/services/frame_wake.h"
 #include "app/services/platform_services.h"
@@ -323,6 +324,10 @@ Status run_window_shell(const StartOptions& options) {
   StartupTimes startup;
   startup.window_ms = ms_since_launch();
   ui::install_interface_fonts(io, scale);
+  // The atlas's texture goes to the GPU now (the first frame would do it), so that what built it
+  // can be let go at once.
+  ImGui_ImplOpenGL3_CreateDeviceObjects();
+  ui::release_interface_font_inputs(io);
   startup.interface_fonts_ms = ms_since_launch() - startup.window_ms;
   // Timing lines only when asked (bench/startup.sh asks, with the tour); a tour alone prints none.
   const char* timing_env = std::getenv("VANTREL_STARTUP_TIMING");
@@ -344,6 +349,7 @@ Status run_window_shell(const StartOptions& options) {
   bool draw_now = true;
   std::optional<double> wait;  // none: only an event wakes the loop
   std::uint64_t frames_drawn = 0;
+  RestRelease rest;
   std::uint64_t glyph_revision = 0;
   std::string glyph_title, glyph_typed, glyph_file_names;
 
@@ -398,6 +404,7 @@ Status run_window_shell(const StartOptions& options) {
         ui::install_interface_fonts(io, scale);
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         ImGui_ImplOpenGL3_CreateFontsTexture();
+        ui::release_interface_font_inputs(io);
       }
     }
     ImGui::NewFrame();
@@ -447,6 +454,9 @@ Status run_window_shell(const StartOptions& options) {
     app.repaint_requested = false;
     draw_now = pacing.draw_now || out.close || app_close || delivered.has_value();
     wait = pacing.wait_seconds;
+    std::optional<double> rest_in;
+    if (rest.after_frame(draw_now || input_state.settle > 0, services.now(), rest_in)) release_memory_at_rest();
+    if (rest_in) wait = wait ? std::min(*wait, *rest_in) : *rest_in;
   }
 
   if (print_timing && app.smoke_dir && !frame_ms.empty()) {

@@ -272,6 +272,30 @@ void PhotoCache::clear() {
   used_ = 0;
 }
 
+std::size_t PhotoCache::release_unheld() {
+  std::list<Entry> released;  // freed after the lock is let go
+  {
+    std::lock_guard lock(mutex_);
+    for (auto it = lru_.begin(); it != lru_.end();) {
+      const Value& v = it->value;
+      // Copies are handed out under this lock, so a count of one means only this entry holds it.
+      const bool held = (v.bitmap && v.bitmap.use_count() > 1) || (v.photo && v.photo.use_count() > 1);
+      if (held || (!v.bitmap && !v.photo)) {
+        ++it;
+        continue;
+      }
+      used_ -= it->cost;
+      index_.erase(it->key);
+      auto next = std::next(it);
+      released.splice(released.end(), lru_, it);
+      it = next;
+    }
+  }
+  std::size_t bytes = 0;
+  for (const Entry& e : released) bytes += e.cost;
+  return bytes;
+}
+
 void PhotoCache::set_budget(std::size_t budget_bytes) {
   std::lock_guard lock(mutex_);
   budget_ = budget_bytes;

@@ -76,6 +76,10 @@ class PhotoCache {
   static void drop_unreferenced(std::initializer_list<PhotoCache*> caches);
 
   void clear();
+  // Drops every decoded or adjusted photo that nothing but the cache holds (a program at rest
+  // keeps none it does not show); entries still in use, and remembered failures, stay.
+  // Returns the bytes let go.
+  std::size_t release_unheld();
   void set_budget(std::size_t budget_bytes);
   std::size_t bytes_used() const;
   std::size_t entry_count() const;

@@ -99,6 +99,33 @@ TEST(PhotoCache, EntriesKeepTheirBytesAlive) {
   EXPECT_TRUE(weak.expired());
 }
 
+// At rest the cache lets go of what nobody holds: a photo still shown (held by its caller)
+// and a remembered failure stay; the others go, and asking again decodes anew.
+TEST(PhotoCache, ReleasingTheUnheldKeepsWhatIsStillInUse) {
+  PhotoCache cache;
+  const ImageData shown = webp_photo(16, 16, 40), idle = webp_photo(16, 16, 50);
+  const ImageData junk = text_bytes("not an image at all");
+  auto held = cache.decoded(shown, 0, 0);
+  auto held_photo = cache.premultiplied(shown, 0, 0, nullptr);
+  std::weak_ptr<const RgbaBitmap> idle_decode = cache.decoded(idle, 0, 0);
+  cache.premultiplied(idle, 0, 0, nullptr);
+  EXPECT_FALSE(cache.decoded(junk, 0, 0));
+  ASSERT_EQ(cache.entry_count(), 5u);
+  const std::size_t before = cache.bytes_used();
+
+  const std::size_t released = cache.release_unheld();
+  EXPECT_EQ(cache.entry_count(), 3u);
+  EXPECT_EQ(cache.bytes_used(), before - released);
+  EXPECT_GE(released, 2u * 16 * 16 * 4);
+  EXPECT_TRUE(idle_decode.expired());
+  EXPECT_EQ(cache.decoded(shown, 0, 0), held);
+  EXPECT_EQ(cache.premultiplied(shown, 0, 0, nullptr), held_photo);
+  auto again = cache.decoded(idle, 0, 0);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(*again, *decode_image_bytes(idle.bytes(), 0, 0));
+  EXPECT_EQ(cache.release_unheld(), 0u) << "what was just asked for is held by its caller";
+}
+
 TEST(PhotoCache, ConcurrentCallersGetTheSameResults) {
   PhotoCache cache;
   const ImageData photo = webp_photo(40, 30, 120);
