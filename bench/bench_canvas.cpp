@@ -36,12 +36,15 @@
 #include "app/canvas/canvas_view.h"
 #include "app/pages/page_cards.h"
 #include "app/pages/thumbnail_scheduler.h"
+#include "app_stand_ins.h"
 #include "export/jpeg_encoder.h"
 #include "image/photo_cache.h"
 #include "model/sample_project.h"
 #include "render/page_renderer.h"
 
 using namespace vantrel;
+using bench::HostTextureFactory;
+using bench::NoServices;
 
 namespace {
 
@@ -55,49 +58,6 @@ double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0.0 : v[v.size() / 2];
 }
-
-// The application's platform, unused by the canvas.
-class NoServices final : public AppServices {
- public:
-  Instant now() override { return Clock::now(); }
-  std::filesystem::path settings_dir() override { return "/nonexistent"; }
-  std::optional<std::filesystem::path> pick_open_file(const std::string&, const std::vector<DialogFilter>&) override {
-    return std::nullopt;
-  }
-  std::vector<std::filesystem::path> pick_open_files(const std::string&, const std::vector<DialogFilter>&) override {
-    return {};
-  }
-  std::optional<std::filesystem::path> pick_save_file(const std::string&, const std::vector<DialogFilter>&,
-                                                      const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<ClipboardImage> clipboard_image() override { return std::nullopt; }
-  std::optional<std::string> clipboard_text() override { return std::nullopt; }
-  void set_clipboard_text(const std::string&) override {}
-  bool open_path(const std::filesystem::path&) override { return false; }
-  bool show_in_folder(const std::filesystem::path&) override { return false; }
-  bool open_url(const std::string&) override { return false; }
-  bool start_job(std::function<void()>) override { return false; }
-};
-
-// Uploads stand in for the GPU: the texture keeps only its size.
-class HostTexture final : public Texture {
- public:
-  HostTexture(int w, int h) : w_(w), h_(h) {}
-  std::uintptr_t handle() const override { return 1; }
-  int width() const override { return w_; }
-  int height() const override { return h_; }
-
- private:
-  int w_, h_;
-};
-
-class HostTextureFactory final : public TextureFactory {
- public:
-  TextureHandle upload(const std::string&, const RgbaBitmap& image) override {
-    return std::make_shared<HostTexture>(static_cast<int>(image.width), static_cast<int>(image.height));
-  }
-};
 
 // The sample page's ten elements (photo panels, lettering, captions, balloons) repeated at a
 // smaller size over a letter page until it holds `count`, each with its own id and its own

@@ -243,7 +243,7 @@ int export_child(const fs::path& out, std::uint32_t dpi, ExportFormat format, co
     std::fprintf(stderr, "%s\n", project.error().c_str());
     return 1;
   }
-  const std::uint64_t decodes_before = image_decode_count();
+  const std::uint64_t decodes_before = image_decode_counts().total();
   double t = 0;
   if (dpi > 0) {
     const double t0 = bench::now_seconds();
@@ -254,7 +254,7 @@ int export_child(const fs::path& out, std::uint32_t dpi, ExportFormat format, co
       return 1;
     }
   }
-  const std::uint64_t counted = dpi > 0 ? image_decode_count() - decodes_before : photo_count(*project);
+  const std::uint64_t counted = dpi > 0 ? image_decode_counts().total() - decodes_before : photo_count(*project);
   std::printf("%.6f %llu %.1f\n", t, static_cast<unsigned long long>(counted), bench::own_peak_mib());
   return 0;
 }

@@ -1,6 +1,7 @@
 // Saves and opens a project of 50 pages, each with four 2 MB photos (381 MiB), and runs
 // `zip -6` and `unzip -p` on the same files in the same run for comparison, their start-up (the
-// same command on a 1-byte file) measured apart and taken off. Every step runs three times: wall
+// same command on a 1-byte file) measured apart and taken off. A save right after the open, which
+// copies the photos' stored bytes from the file opened, is measured too. Every step runs three times: wall
 // time min / median, and the peak resident memory (VmHWM, reset before each run).
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -149,6 +150,26 @@ int main() {
     return opened ? t : -1.0;
   });
 
+  // A save right after the open copies every photo's stored bytes instead of deflating it again.
+  bench::Stats reuse;
+  double reuse_peak = 0;
+  std::size_t reused = 0;
+  {
+    auto opened = open_project(dir / "bench.vantrel");
+    if (opened) {
+      const std::vector<std::shared_ptr<const ArchiveRecord>> sources{opened->archive};
+      reuse = bench::repeat([&] {
+        reset_peak();
+        const double t0 = now_seconds();
+        auto written = save_project_reusing(opened->project, dir / "reuse.vantrel", sources);
+        const double t = now_seconds() - t0;
+        reuse_peak = std::max(reuse_peak, static_cast<double>(status_kib("VmHWM:")) / 1024.0);
+        if (written) reused = (*written)->entries_copied;
+        return written ? t : -1.0;
+      });
+    }
+  }
+
   const fs::path files = dir / "files";
   const std::string list = (files / "list.txt").string();
   double zip_peak = 0, unzip_peak = 0;
@@ -174,6 +195,8 @@ int main() {
   std::printf("held project before the save: %.1f MiB resident; before the open: %.1f MiB\n", held, before_open);
   row("save_project (with fsync)", save, save_peak);
   row("save_project (flush skipped)", save_noflush, 0, "(peak not measured)");
+  row("save_project (photos copied)", reuse, reuse_peak);
+  std::printf("%-36s %zu of %d\n", "  photos copied", reused, kPages * kPhotosPerPage);
   row("zip -6 of the same files", zip, zip_peak);
   std::printf("%-36s %s ms\n", "zip start-up (one 1-byte file)", bench::ms(zip_start).c_str());
   row("open_project (all photos read)", open, open_peak);

@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -195,6 +196,13 @@ CommandRun in_child(Work&& work) {
     const double t0 = now_seconds();
     return work() ? now_seconds() - t0 : -1.0;
   });
+}
+
+// CPU time of the whole process so far (every thread, user and system), in milliseconds.
+inline double process_cpu_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
 // The load of the machine while a benchmark runs (1-minute load average), printed with its figures.

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the image decoder (PNG, JPEG, WebP, BMP and SVG), the straight and the
-// premultiplied way, and to the header reader that sizes a photo before it is decoded.
+// premultiplied way, and reduced (the interface's copies), and to the header reader that sizes a photo
+// before it is decoded.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,5 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   if (photo && vantrel::premultiply(*bitmap)->pixels != photo->pixels) std::abort();
   (void)vantrel::decoded_size_from_header(bytes, 64, 48);
+  // The interface's reduced copies take another path through libjpeg (a scaled decode).
+  auto reduced = vantrel::decode_image_reduced(std::span<const std::uint8_t>(data, size), 16, 64, 48);
+  if (reduced && (reduced->width > 16 || reduced->height > 16 ||
+                  reduced->pixels.size() != static_cast<std::size_t>(reduced->width) * reduced->height * 4))
+    std::abort();
   return 0;
 }

@@ -1,5 +1,6 @@
 // The OS layer: the settings folder, system font lookup, and (for the application)
-// file dialogs, clipboard and opening files with their default handler.
+// file dialogs, clipboard, opening files with their default handler and drags
+// from other programs over the main window.
 // One Linux and one Windows source implement it; no OS header leaks out of here.
 #pragma once
 
@@ -42,6 +43,11 @@ std::vector<FontCandidate> interface_symbol_candidates();
 // script, decimal digits, letter numbers such as Roman numerals, other numbers).
 bool is_unicode_alphanumeric(char32_t c);
 
+// ---- Memory ----------------------------------------------------------------
+// Hands the heap's free pages back to the system (memory freed on worker threads stays with the
+// allocator's arenas otherwise), so that a program at rest holds only what it uses.
+void return_free_memory();
+
 }  // namespace vantrel::platform
 
 // ---- Interface services (vantrel_platform_ui) ------------------------------
@@ -82,5 +88,25 @@ bool open_with_default_app(const std::filesystem::path& path);
 bool show_in_folder(const std::filesystem::path& path);
 // Opens an http(s) address in the default browser; other schemes are refused.
 bool open_url(const std::string& url);
+
+// ---- Drags from other programs over the main window ------------------------
+// The window toolkit reports a drop of files but not a drag passing over the
+// window; this watch tells that.
+// The main window's handles in the window system: the X11 Display* and Window
+// (Linux), the HWND in `window` (Windows).
+struct NativeWindow {
+  void* display = nullptr;
+  std::uintptr_t window = 0;
+};
+// Starts the watch on `window` (once, on the interface thread, after ui_init);
+// stop it before the window is destroyed. On Windows the watch is an OLE drop
+// target on the window, which hands a drop of files on to the window as the
+// ordinary file drop the toolkit already reports.
+void watch_drags_over(const NativeWindow& window);
+void stop_watching_drags();
+// Whether something from another program is being dragged over the watched
+// window now. `window_holds_button`: a pointer button went down in the window
+// itself (a held button is then the user's own press there, not a drag).
+bool drag_over_window(bool window_holds_button);
 
 }  // namespace vantrel::platform

@@ -4,6 +4,7 @@
 
 #include <fontconfig/fontconfig.h>
 #include <glib.h>
+#include <malloc.h>
 
 #include <string>
 
@@ -19,6 +20,8 @@ bool is_unicode_alphanumeric(char32_t c) {
     default: return false;
   }
 }
+
+void return_free_memory() { malloc_trim(0); }
 
 std::filesystem::path settings_folder() {
   const gchar* base = g_get_user_config_dir();

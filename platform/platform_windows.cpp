@@ -1,6 +1,7 @@
 // Windows implementation of the OS layer. Built only on Windows.
 #include "platform/platform.h"
 
+#include <malloc.h>
 #include <windows.h>
 #include <shlobj.h>
 
@@ -21,6 +22,8 @@ bool is_unicode_alphanumeric(char32_t c) {
   if (!GetStringTypeW(CT_CTYPE1, units, n, types)) return false;
   return (types[0] & (C1_ALPHA | C1_DIGIT)) != 0;
 }
+
+void return_free_memory() { _heapmin(); }
 
 std::filesystem::path settings_folder() {
   PWSTR raw = nullptr;

@@ -5,12 +5,12 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config git
-  libglfw3-dev libimgui-dev libstb-dev libgtk-3-dev libgl-dev libgl1-mesa-dri
+  libglfw3-dev libimgui-dev libstb-dev libgtk-3-dev libgl-dev libgl1-mesa-dri libx11-dev libxrandr-dev
   libcairo2-dev librsvg2-dev libfreetype-dev libfontconfig-dev fonts-noto-cjk fonts-dejavu-core
   libpng-dev libturbojpeg0-dev libjpeg-dev libwebp-dev libzip-dev zlib1g-dev uuid-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix
-  xvfb xauth xdotool xclip libx11-6
+  xvfb xauth xdotool xclip libx11-6 libxtst6
   libvips-tools qpdf poppler-utils zip unzip python3
 )
 

@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
 # The headless end-to-end check: runs the screenshot tour under Xvfb with an
 # empty home folder and checks its screenshots, the exported pages and that the
-# settings folder stayed untouched.
-#   bash scripts/smoke.sh build/app/vantrel
+# settings folder stayed untouched. With --keep DIR the tour writes into DIR
+# (created when missing) and its screenshots stay there to be looked at.
+#   bash scripts/smoke.sh [--keep DIR] [build/app/vantrel]
 set -euo pipefail
+KEEP=""
+if [ "${1:-}" = --keep ]; then
+  [ -n "${2:-}" ] || { echo "smoke: --keep needs a folder"; exit 1; }
+  KEEP=$2
+  shift 2
+fi
 BIN=${1:-build/app/vantrel}
 LIMIT=${VANTREL_SMOKE_TIMEOUT:-150}
 [ -x "$BIN" ] || { echo "smoke: no program at $BIN"; exit 1; }
@@ -12,6 +19,12 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 HOME_DIR="$WORK/home"
 OUT="$WORK/tour"
+if [ -n "$KEEP" ]; then
+  mkdir -p "$KEEP"
+  OUT=$(cd "$KEEP" && pwd)
+  # An earlier tour's files would hide a missing one: only the tour's own names go.
+  rm -f "$OUT"/0[0-9]_windows_*.png "$OUT"/extra.png
+fi
 mkdir -p "$HOME_DIR"
 
 echo "smoke: tour into $OUT (limit ${LIMIT}s)"
@@ -23,6 +36,7 @@ rc=$?
 set -e
 echo "smoke: tour ended with status $rc after $(( $(date +%s) - start ))s"
 if [ "$rc" -eq 124 ]; then echo "smoke: the tour did not finish in ${LIMIT}s"; exit 1; fi
+if [ -n "$KEEP" ]; then echo "smoke: the screenshots stay in $OUT"; fi
 
 python3 - "$OUT" "$HOME_DIR" <<'PY'
 import os, struct, sys, zlib

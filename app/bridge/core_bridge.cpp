@@ -12,6 +12,7 @@
 #include "render/text/font_set.h"
 #include "templates/page_template.h"
 #include "templates/template_page.h"
+#include "util/parallel_for.h"
 
 namespace vantrel::bridge {
 
@@ -42,10 +43,21 @@ std::string template_name(std::uint8_t template_id) {
   return std::string(PageTemplate::name(PageTemplate::from_id(template_id).value_or(PageTemplate{})));
 }
 
-Result<OpenedProject> open_project_file(const std::filesystem::path& path) { return open_project(path); }
+Result<OpenedProject> open_project_file(const std::filesystem::path& path, SavedArchives* archives,
+                                        unsigned max_threads) {
+  ProjectReadLimits limits;
+  limits.max_threads = max_threads;
+  Result<OpenedProject> opened = open_project(path, limits);
+  if (opened && archives) archives->remember(opened->archive);
+  return opened;
+}
 
-Status save_project_file(const ComicProject& project, const std::filesystem::path& target) {
-  return save_project(project, target);
+Status save_project_file(const ComicProject& project, const std::filesystem::path& target, SavedArchives* archives) {
+  if (!archives) return save_project(project, target);
+  auto written = save_project_reusing(project, target, archives->records());
+  if (!written) return make_error(written.error());
+  archives->remember(std::move(*written));
+  return {};
 }
 
 // ---- Rendering ----------------------------------------------------------------
@@ -53,7 +65,8 @@ void decode_page_photos(const ComicPage& page, std::uint32_t target) {
   std::vector<const ImageData*> photos;
   for (const ComicElement& element : page.elements)
     if (element.imageData) photos.push_back(&*element.imageData);
-  shared_photo_cache().decode_all(photos, target, target);
+  // The canvas draws the reduced copies: those are made, side by side.
+  parallel_for_each_index(photos.size(), [&](std::size_t i) { (void)shared_photo_cache().reduced(*photos[i], target, target); });
 }
 
 std::optional<RgbaBitmap> render_page_picture(const ComicPage& page, std::uint32_t dpi, const Fonts& fonts) {

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/state/saved_archives.h"
 #include "export/export_types.h"
 #include "image/rgba_bitmap.h"
 #include "model/records.h"
@@ -35,11 +36,16 @@ ComicProject sample_project();
 ComicPage template_page(std::uint8_t template_id, std::size_t page_number);
 std::string template_name(std::uint8_t template_id);
 
-Result<OpenedProject> open_project_file(const std::filesystem::path& path);
-Status save_project_file(const ComicProject& project, const std::filesystem::path& target);
+// With `archives`, an opened archive's record is kept there, and a save copies the photos unchanged
+// since one of its records instead of deflating them again, then keeps the record of its own file.
+// `max_threads` bounds the threads reading an archive's photos (0: one per core).
+Result<OpenedProject> open_project_file(const std::filesystem::path& path, SavedArchives* archives = nullptr,
+                                        unsigned max_threads = 0);
+Status save_project_file(const ComicProject& project, const std::filesystem::path& target,
+                         SavedArchives* archives = nullptr);
 
-// Decodes the page's photos into the shared photo cache, several at once, so that the canvas
-// finds them decoded (start-up: the first page's photos).
+// Makes the reduced copies of the page's photos in the shared photo cache, several at once, so
+// that the canvas finds them ready (start-up: the first page's photos).
 void decode_page_photos(const ComicPage& page, std::uint32_t target);
 
 // The whole page as one straight-alpha picture at `dpi`; none when it cannot be made.

@@ -48,9 +48,12 @@ TextureHandle cached_or_made(std::map<Uuid, FingerprintedTexture>& cache, const 
   return made;
 }
 
+static_assert(kMaxPhotoSide == kReducedPhotoSide, "the canvas shows the photo cache's reduced copies");
+
 // The photos as the canvas holds them, at most kMaxPhotoSide a side, by the bytes' identity:
-// reduced once per photo, so a changed adjustment only adjusts the small copy. A few are kept
-// (the photos being edited); the full decodes stay in the shared photo cache.
+// decoded at their own size and reduced by area averaging once per photo, so a changed adjustment
+// only adjusts the small copy. A few are kept here (the photos being edited); the shared photo
+// cache keeps them too (the copies, not the full decodes).
 class ReducedPhotos {
  public:
   std::shared_ptr<const RgbaBitmap> get(const ImageData& bytes) {
@@ -60,11 +63,8 @@ class ReducedPhotos {
         return it->reduced;
       }
     }
-    std::shared_ptr<const RgbaBitmap> decoded = shared_photo_cache().decoded(bytes, kPhotoDecodeTarget, kPhotoDecodeTarget);
-    if (!decoded || decoded->empty()) return decoded;
-    std::shared_ptr<const RgbaBitmap> reduced = decoded;
-    if (decoded->width > kMaxPhotoSide || decoded->height > kMaxPhotoSide)
-      reduced = std::make_shared<const RgbaBitmap>(reduce_to_fit(*decoded, kMaxPhotoSide));
+    std::shared_ptr<const RgbaBitmap> reduced = shared_photo_cache().reduced(bytes, kPhotoDecodeTarget, kPhotoDecodeTarget);
+    if (!reduced || reduced->empty()) return reduced;
     entries_.push_front({bytes.identity(), bytes.shared(), reduced});
     if (entries_.size() > kKept) entries_.pop_back();
     return reduced;
@@ -93,7 +93,8 @@ class CoreCanvasRenderer final : public CanvasRenderer {
     // The worker reads fonts through faces of its own.
     static OffFramePictures pictures([fonts = bridge::clone_for_thread(fonts_)](const PictureJob& job) {
       if (!fonts || !fonts->set) return std::optional<RgbaBitmap>();
-      return vantrel::render_element_preview(job.element, *fonts->set, job.zoom, job.margin);
+      return vantrel::render_element_preview(job.element, *fonts->set, job.zoom, job.margin,
+                                             PhotoDetail::ReducedWhereSmall);
     });
     return &pictures;
   }
@@ -102,7 +103,7 @@ class CoreCanvasRenderer final : public CanvasRenderer {
   }
   std::optional<RgbaBitmap> render_element_preview(const ComicElement& element, float zoom, float margin) override {
     if (!fonts_ || !fonts_->set) return std::nullopt;
-    return vantrel::render_element_preview(element, *fonts_->set, zoom, margin);
+    return vantrel::render_element_preview(element, *fonts_->set, zoom, margin, PhotoDetail::ReducedWhereSmall);
   }
   std::optional<RgbaBitmap> render_background(const ComicPage& page, std::uint32_t dpi) override {
     return render_background_only(page, dpi);
@@ -195,6 +196,12 @@ bool element_takes_picture(const ComicElement& e) {
   return false;
 }
 
+bool drawn_again_off_frame(const ComicElement& e) {
+  // A lettering costs time with its text (hundreds of milliseconds for a long one), so typing
+  // into it would hold the frames.
+  return image_bytes(e) > 0 || e.kind == ElementKind::Lettering;
+}
+
 bool page_takes_background_texture(const ComicPage& page) {
   return page.backgroundGradientEndHex.has_value() || page.texture.value_or(PageTexture::None) != PageTexture::None;
 }
@@ -215,53 +222,6 @@ std::uint32_t background_dpi_for(const ComicPage& page) {
   double side = std::fmax(page.width, page.height);
   if (!std::isfinite(side) || !(side * kBackgroundDpi / 72.0 > kMaxPictureSide)) return kBackgroundDpi;
   return static_cast<std::uint32_t>(std::fmax(1.0, std::floor(kMaxPictureSide * 72.0 / side)));
-}
-
-RgbaBitmap reduce_to_fit(const RgbaBitmap& image, std::uint32_t max_side) {
-  if (image.empty() || !image.consistent() || (image.width <= max_side && image.height <= max_side)) return image;
-  double k = std::fmin(static_cast<double>(max_side) / image.width, static_cast<double>(max_side) / image.height);
-  auto tw = static_cast<std::uint32_t>(std::fmax(1.0, std::round(image.width * k)));
-  auto th = static_cast<std::uint32_t>(std::fmax(1.0, std::round(image.height * k)));
-  RgbaBitmap out;
-  out.width = tw;
-  out.height = th;
-  out.pixels.assign(static_cast<std::size_t>(tw) * th * 4, 0);
-  // Sums of alpha-weighted colour, alpha and pixel count per target pixel of one target row.
-  std::vector<std::uint64_t> sums(static_cast<std::size_t>(tw) * 5);
-  std::vector<std::uint32_t> column(image.width);
-  for (std::uint32_t x = 0; x < image.width; ++x)
-    column[x] = static_cast<std::uint32_t>(static_cast<std::uint64_t>(x) * tw / image.width);
-  auto flush = [&](std::uint32_t ty) {
-    std::uint8_t* dst = out.row(ty);
-    for (std::uint32_t tx = 0; tx < tw; ++tx) {
-      const std::uint64_t* s = &sums[static_cast<std::size_t>(tx) * 5];
-      if (s[4] == 0) continue;
-      std::uint8_t* p = dst + static_cast<std::size_t>(tx) * 4;
-      p[3] = static_cast<std::uint8_t>((s[3] + s[4] / 2) / s[4]);
-      for (int c = 0; c < 3; ++c)
-        p[c] = s[3] == 0 ? 0 : static_cast<std::uint8_t>(std::min<std::uint64_t>(255, (s[c] + s[3] / 2) / s[3]));
-    }
-    std::fill(sums.begin(), sums.end(), 0);
-  };
-  std::uint32_t current = 0;
-  for (std::uint32_t y = 0; y < image.height; ++y) {
-    auto ty = static_cast<std::uint32_t>(static_cast<std::uint64_t>(y) * th / image.height);
-    if (ty != current) {
-      flush(current);
-      current = ty;
-    }
-    const std::uint8_t* src = image.row(y);
-    for (std::uint32_t x = 0; x < image.width; ++x, src += 4) {
-      std::uint64_t* s = &sums[static_cast<std::size_t>(column[x]) * 5];
-      s[0] += static_cast<std::uint64_t>(src[0]) * src[3];
-      s[1] += static_cast<std::uint64_t>(src[1]) * src[3];
-      s[2] += static_cast<std::uint64_t>(src[2]) * src[3];
-      s[3] += src[3];
-      s[4] += 1;
-    }
-  }
-  flush(current);
-  return out;
 }
 
 std::unique_ptr<CanvasRenderer> make_core_canvas_renderer(const bridge::Fonts& fonts) {
@@ -297,7 +257,7 @@ TextureHandle vector_texture(EditorApp& app, const ComicElement& e, CanvasTextur
   const std::uint64_t fingerprint = picture_fingerprint(e);
   const ImageBuffer source = image_buffer(e);
   auto it = app.vector_textures.find(e.id);
-  OffFramePictures* off = image_bytes(e) > 0 ? s.renderer.off_frame_pictures() : nullptr;
+  OffFramePictures* off = drawn_again_off_frame(e) ? s.renderer.off_frame_pictures() : nullptr;
   std::optional<float> zoom = picture_zoom_for(e);
   // Other bytes (an undo back to an earlier photo) are drawn on the frame, as a first picture is.
   if (off && zoom && it != app.vector_textures.end() && it->second.fingerprint != fingerprint &&

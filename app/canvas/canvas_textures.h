@@ -14,6 +14,7 @@
 #include "app/canvas/off_frame_pictures.h"
 #include "app/state/editor_app.h"
 #include "image/image_adjustments.h"
+#include "image/image_reduce.h"
 #include "image/rgba_bitmap.h"
 
 namespace vantrel {
@@ -38,6 +39,9 @@ std::uint64_t background_fingerprint(const ComicPage& page);
 bool element_takes_photo(const ComicElement& element);
 bool element_takes_picture(const ComicElement& element);
 bool page_takes_background_texture(const ComicPage& page);
+// Whether a picture the element already has is drawn again off the frame (the old one shows
+// meanwhile): pictures that hold a photo, and letterings.
+bool drawn_again_off_frame(const ComicElement& element);
 
 // ---- Sizes
 inline constexpr std::uint32_t kPhotoDecodeTarget = 1024;  // SVG raster size
@@ -57,10 +61,6 @@ std::optional<float> picture_zoom_for(const ComicElement& element);
 // The dots per inch a page background is rendered at: 96, lowered for a page so large
 // that its background would pass kMaxPictureSide pixels (at least 1).
 std::uint32_t background_dpi_for(const ComicPage& page);
-
-// Fits the bitmap within max_side x max_side keeping its aspect (area averaging:
-// each source pixel counts towards exactly one target pixel). Smaller bitmaps stay.
-RgbaBitmap reduce_to_fit(const RgbaBitmap& image, std::uint32_t max_side);
 
 // ---- Services
 class CanvasRenderer {
@@ -114,8 +114,9 @@ struct FrameTextures {
 
 FrameTextures texture_pass(EditorApp& app, const ComicPage& page, CanvasTextureServices& services);
 TextureHandle photo_texture(EditorApp& app, const ComicElement& element, CanvasTextureServices& services);
-// A picture is made on the frame the first time; a picture holding a photo is made again
-// off the frame when the renderer offers it (the old one shows until the new one is there).
+// A picture is made on the frame the first time; a picture holding a photo, or a lettering's, is
+// made again off the frame when the renderer offers it (the old one shows until the new one is
+// there).
 TextureHandle vector_texture(EditorApp& app, const ComicElement& element, CanvasTextureServices& services);
 // Uploads the pictures finished off the frame into `vector_textures`; asks for another
 // frame while some are still being drawn.

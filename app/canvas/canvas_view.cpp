@@ -81,7 +81,10 @@ void apply_wheel(EditorApp& app, const ScreenRect& area, Vec2f delta, bool ctrl,
 
 std::optional<CanvasCursor> canvas_view_step(EditorApp& app, const ScreenRect& area, const CanvasViewInput& in) {
   apply_fit(app, area);
-  if (in.hovered) apply_wheel(app, area, in.wheel, in.ctrl, in.pointer);
+  // Notches count only while the pointer hovers the canvas (the caller takes them
+  // so); what a notch taken there still has to hand out goes on once the pointer
+  // has left, so a notch always pans its whole distance.
+  apply_wheel(app, area, in.wheel, in.ctrl, in.pointer);
   auto pan_by = [&](Vec2f d) {
     Vec2f next{app.pan.x + d.x, app.pan.y + d.y};
     if (std::isfinite(next.x) && std::isfinite(next.y)) app.pan = next;
@@ -100,7 +103,7 @@ std::optional<CanvasCursor> canvas_view_step(EditorApp& app, const ScreenRect& a
   return std::nullopt;
 }
 
-Vec2f WheelSmoother::step(Vec2f notches, bool ctrl) {
+Vec2f WheelSmoother::step(Vec2f notches, bool ctrl, float seconds) {
   Vec2f add{notches.x * kPointsPerNotch, notches.y * kPointsPerNotch};
   if (!std::isfinite(add.x) || !std::isfinite(add.y)) add = {};
   if (ctrl) {
@@ -110,7 +113,9 @@ Vec2f WheelSmoother::step(Vec2f notches, bool ctrl) {
   }
   pending.x += add.x;
   pending.y += add.y;
-  Vec2f out{pending.x * kShare, pending.y * kShare};
+  const float dt = std::isfinite(seconds) ? std::clamp(seconds, 0.0f, kMaxStepSeconds) : kFrameSeconds;
+  const float share = 1.0f - std::pow(1.0f - kShare, dt / kFrameSeconds);
+  Vec2f out{pending.x * share, pending.y * share};
   // The tail end goes out whole, so a notch always adds up to its full distance.
   if (std::fabs(pending.x - out.x) < 1.0f) out.x = pending.x;
   if (std::fabs(pending.y - out.y) < 1.0f) out.y = pending.y;

@@ -76,7 +76,7 @@ void apply_wheel(EditorApp& app, const ScreenRect& area, Vec2f delta, bool ctrl,
 struct CanvasViewInput {
   bool hovered = false;
   std::optional<Vec2f> pointer;
-  Vec2f wheel;  // already smoothed without Ctrl, in screen points
+  Vec2f wheel;  // already smoothed without Ctrl, in screen points; notches taken only over the canvas
   bool ctrl = false;
   bool space_held = false;  // Space down and no widget holds keyboard focus
   bool dragging = false;    // the canvas region is being dragged
@@ -101,13 +101,20 @@ enum class CanvasCursor : std::uint8_t {
 std::optional<CanvasCursor> canvas_view_step(EditorApp& app, const ScreenRect& area, const CanvasViewInput& in);
 
 // Spreads wheel notches over a few frames for the plain (pan) wheel; Ctrl zoom takes
-// the notches at once. Our own choice of points per notch and decay.
+// the notches at once. Our own choice of points per notch and decay. The decay
+// follows the time between frames, so a notch is handed out in about the same
+// time (a sixth of a second) however fast the frames come.
 struct WheelSmoother {
   static constexpr float kPointsPerNotch = 50.0f;
-  static constexpr float kShare = 0.35f;  // share of what is pending that each frame takes
+  static constexpr float kShare = 0.35f;               // share of what is pending taken in 1/60 s
+  static constexpr float kFrameSeconds = 1.0f / 60.0f;
+  static constexpr float kMaxStepSeconds = 1.0f / 20.0f;  // a frame after a long wait counts as this
   Vec2f pending;
-  // Adds this frame's notches and returns the delta (points) to apply this frame.
-  Vec2f step(Vec2f notches, bool ctrl);
+  // Adds this frame's notches and returns the delta (points) to apply this frame;
+  // `seconds` is the time since the last frame.
+  Vec2f step(Vec2f notches, bool ctrl, float seconds = kFrameSeconds);
+  // Distance is still waiting to be handed out: the next frame should follow at once.
+  bool busy() const { return pending.x != 0.0f || pending.y != 0.0f; }
 };
 
 }  // namespace vantrel

@@ -79,7 +79,7 @@ void handle_drops(EditorApp& app, const std::optional<CanvasView>& view, std::op
 }
 
 void append_drop_overlay(const EditorApp& app, const CanvasView& view, CanvasDisplayList& out) {
-  if (app.hovered_files.empty()) return;
+  if (!app.files_dragged_over) return;
   CanvasPrim clip;
   clip.kind = CanvasPrim::Kind::PushClip;
   clip.rect = view.area;

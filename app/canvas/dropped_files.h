@@ -39,7 +39,7 @@ std::optional<ElementId> drop_target(const ComicPage& page, const CanvasView& vi
 // files were dropped, when known.
 void handle_drops(EditorApp& app, const std::optional<CanvasView>& view, std::optional<Vec2f> pointer);
 
-// The overlay over the canvas area while `hovered_files` is not empty.
+// The overlay over the canvas area while something is dragged over the window.
 void append_drop_overlay(const EditorApp& app, const CanvasView& view, CanvasDisplayList& out);
 
 }  // namespace vantrel

@@ -4,23 +4,37 @@
 // canvas and the pages panel show the picture they have and take the new one on
 // a later frame. Each picture is known by the id of its element or page and a
 // fingerprint of the state it shows.
+//
+// For the frame loop, over every worker of the process: whether any picture is still on the way;
+// a worker that finishes one wakes the loop (wake_frame) to take it.
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "app/services/frame_wake.h"
 #include "image/rgba_bitmap.h"
 #include "model/records.h"
 
 namespace vantrel {
+
+namespace off_frame_detail {
+inline std::atomic<long> on_the_way{0};    // asked for and not yet taken, over every worker
+}  // namespace off_frame_detail
+
+// True while some picture asked for is waiting, being drawn, or drawn and not yet taken.
+inline bool off_frame_pictures_on_the_way() { return off_frame_detail::on_the_way.load() > 0; }
 
 template <class Input>
 class OffFrameRenders {
@@ -34,16 +48,26 @@ class OffFrameRenders {
     std::weak_ptr<const std::vector<std::uint8_t>> source;  // the image bytes it shows
   };
 
-  explicit OffFrameRenders(Render render) : render_(std::move(render)), worker_([this] { run(); }) {}
+  explicit OffFrameRenders(Render render) : render_(std::move(render)) {
+    // When no thread can be started (memory runs short), the pictures are drawn on the asking
+    // thread as they are taken: slower, never a terminate.
+    try {
+      worker_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
+    }
+  }
   // Waits for the picture being drawn; the waiting ones are dropped.
   ~OffFrameRenders() {
     {
       std::lock_guard lock(mutex_);
       stop_ = true;
+      off_frame_detail::on_the_way -= static_cast<long>(waiting_.size());
       waiting_.clear();
     }
     wake_.notify_all();
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
+    off_frame_detail::on_the_way -= static_cast<long>(done_.size());
   }
   OffFrameRenders(const OffFrameRenders&) = delete;
   OffFrameRenders& operator=(const OffFrameRenders&) = delete;
@@ -58,8 +82,12 @@ class OffFrameRenders {
       std::lock_guard lock(mutex_);
       Job job{id, std::move(input), fingerprint, std::move(source)};
       auto same = std::find_if(waiting_.begin(), waiting_.end(), [&](const Job& j) { return j.id == id; });
-      if (same != waiting_.end()) *same = std::move(job);
-      else waiting_.push_back(std::move(job));
+      if (same != waiting_.end()) {
+        *same = std::move(job);
+      } else {
+        waiting_.push_back(std::move(job));
+        ++off_frame_detail::on_the_way;
+      }
     }
     wake_.notify_one();
   }
@@ -75,7 +103,9 @@ class OffFrameRenders {
   }
   // The pictures finished since the last call, in the order they were asked for.
   std::vector<Done> take_done() {
+    if (!worker_.joinable()) draw_waiting_here();
     std::lock_guard lock(mutex_);
+    off_frame_detail::on_the_way -= static_cast<long>(done_.size());
     return std::exchange(done_, {});
   }
   // Requests waiting or being drawn, or pictures not yet taken.
@@ -91,6 +121,24 @@ class OffFrameRenders {
     std::uint64_t fingerprint = 0;
     Source source;
   };
+
+  void draw_waiting_here() {
+    std::vector<Job> jobs;
+    {
+      std::lock_guard lock(mutex_);
+      jobs = std::exchange(waiting_, {});
+    }
+    for (Job& job : jobs) {
+      std::optional<RgbaBitmap> bitmap;
+      try {
+        bitmap = render_(job.input);
+      } catch (...) {
+        bitmap.reset();
+      }
+      std::lock_guard lock(mutex_);
+      done_.push_back({job.id, job.fingerprint, std::move(bitmap), std::move(job.source)});
+    }
+  }
 
   void run() {
     std::unique_lock lock(mutex_);
@@ -110,6 +158,10 @@ class OffFrameRenders {
       lock.lock();
       drawing_.reset();
       done_.push_back({job.id, job.fingerprint, std::move(bitmap), std::move(job.source)});
+      // The interface takes the picture on its next frame; the wake runs outside the lock.
+      lock.unlock();
+      wake_frame();
+      lock.lock();
     }
   }
 

@@ -8,6 +8,11 @@ namespace {
 float distance(Vec2f a, Vec2f b) { return std::hypot(a.x - b.x, a.y - b.y); }
 }  // namespace
 
+std::optional<double> PointerTracker::drag_start_due() const {
+  if (!primary_pressed_ || dragging_ || !was_down_[0]) return std::nullopt;
+  return press_time_ + kDragStartHoldSeconds;
+}
+
 CanvasInput PointerTracker::step(const RawPointer& raw) {
   CanvasInput in;
   in.hovered = raw.hovered;

@@ -31,6 +31,9 @@ struct RawPointer {
 class PointerTracker {
  public:
   CanvasInput step(const RawPointer& raw);
+  // When a press held still becomes a drag (the clock of RawPointer::time); none
+  // unless the primary button is down on the canvas and no drag has started.
+  std::optional<double> drag_start_due() const;
 
  private:
   std::array<bool, 3> was_down_{};

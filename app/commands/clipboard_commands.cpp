@@ -3,6 +3,7 @@
 #include "app/commands/element_commands.h"
 #include "export/png_encoder.h"
 #include "image/rgba_bitmap.h"
+#include "util/out_of_memory.h"
 #include "util/utf8.h"
 
 namespace vantrel {
@@ -14,14 +15,17 @@ constexpr CanvasSize kPastedTextSize{280, 84};
 constexpr double kPastedTextFontSize = 18.0;
 
 // The clipboard image as PNG file bytes; none for a missing, oversized,
-// empty or short image, or when encoding fails.
-std::optional<std::vector<std::uint8_t>> clipboard_png(EditorApp& app) {
+// empty or short image, or when encoding fails (`out_of_memory` tells when that was why).
+std::optional<std::vector<std::uint8_t>> clipboard_png(EditorApp& app, bool& out_of_memory) {
   std::optional<ClipboardImage> image = app.services().clipboard_image();
   if (!image || !image_size_allowed(image->width, image->height)) return std::nullopt;
   // image_size_allowed bounds width x height x 4 to 512 MiB, so this cannot overflow.
   if (image->rgba.size() < std::uint64_t{image->width} * image->height * 4) return std::nullopt;
   auto png = encode_png_rgba(image->rgba, image->width, image->height);
-  if (!png) return std::nullopt;
+  if (!png) {
+    out_of_memory = png.error() == kOutOfMemoryText;
+    return std::nullopt;
+  }
   return std::move(png.value());
 }
 
@@ -61,8 +65,13 @@ std::string caption_text_from_clipboard(std::string_view text, std::size_t limit
 }
 
 bool paste_screenshot(EditorApp& app) {
-  std::optional<std::vector<std::uint8_t>> png = clipboard_png(app);
-  if (!png) return false;
+  bool out_of_memory = false;
+  std::optional<std::vector<std::uint8_t>> png = clipboard_png(app, out_of_memory);
+  if (!png) {
+    // An image that could not be held is reported, not passed over for the clipboard's text.
+    if (out_of_memory) app.set_status(std::string(kOutOfMemoryText));
+    return out_of_memory;
+  }
   app.push_undo(app.project.clone());
   ComicPage* page = app.current_page_ptr();
   if (!page) return true;

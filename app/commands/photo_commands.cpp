@@ -3,6 +3,7 @@
 #include "app/commands/element_commands.h"
 #include "image/image_decode.h"
 #include "project/folder_files.h"
+#include "util/out_of_memory.h"
 
 namespace vantrel {
 
@@ -21,20 +22,40 @@ void forget_textures(EditorApp& app, const ElementId& id) {
   app.vector_textures.erase(id);
 }
 
+std::string out_of_memory_text() { return "Failed to read image: " + std::string(kOutOfMemoryText); }
+
+// A chosen file read and checked: its bytes, or why not. Running out of memory while reading or
+// decoding says nothing of the file, so it is told apart from a file that is no image.
+struct CheckedPhoto {
+  std::optional<std::vector<std::uint8_t>> bytes;
+  std::optional<std::string> read_error;
+  bool out_of_memory = false;
+};
+
+CheckedPhoto check_photo(const std::filesystem::path& path) {
+  CheckedPhoto out;
+  auto bytes = read_photo_file(path);
+  if (!bytes) {
+    out.out_of_memory = bytes.error() == kOutOfMemoryText;
+    out.read_error = bytes.error();
+    return out;
+  }
+  const std::uint64_t failures = allocation_failures_on_this_thread();
+  if (photo_decodes(*bytes)) out.bytes = std::move(bytes.value());
+  else out.out_of_memory = allocation_failures_on_this_thread() != failures;
+  return out;
+}
+
 // One chosen file read and checked, with the commands' messages; none when the
 // file is unusable (the message, if any, is already shown).
 std::optional<std::vector<std::uint8_t>> usable_photo(EditorApp& app, const std::filesystem::path& path,
                                                       bool report_read_error) {
-  auto bytes = read_photo_file(path);
-  if (!bytes) {
-    if (report_read_error) app.set_status("Failed to read image: " + bytes.error());
-    return std::nullopt;
-  }
-  if (!photo_decodes(*bytes)) {
-    app.set_status(unsupported_text(app));
-    return std::nullopt;
-  }
-  return std::move(bytes.value());
+  CheckedPhoto photo = check_photo(path);
+  if (photo.bytes) return std::move(photo.bytes);
+  if (photo.out_of_memory) app.set_status(out_of_memory_text());
+  else if (!photo.read_error) app.set_status(unsupported_text(app));
+  else if (report_read_error) app.set_status("Failed to read image: " + *photo.read_error);
+  return std::nullopt;
 }
 
 std::optional<std::filesystem::path> pick_one_photo(EditorApp& app) {
@@ -114,13 +135,15 @@ void import_photos_into_panels(EditorApp& app, const std::vector<std::filesystem
                                std::optional<ElementId> target) {
   std::vector<std::vector<std::uint8_t>> usable;
   std::size_t failed = 0;
+  bool out_of_memory = false;
   for (const auto& path : files) {
-    auto bytes = read_photo_file(path);
-    if (bytes && photo_decodes(*bytes)) usable.push_back(std::move(bytes.value()));
+    CheckedPhoto photo = check_photo(path);
+    if (photo.bytes) usable.push_back(std::move(*photo.bytes));
     else ++failed;
+    out_of_memory = out_of_memory || photo.out_of_memory;
   }
   if (usable.empty()) {
-    if (failed > 0) app.set_status(unsupported_text(app));
+    if (failed > 0) app.set_status(out_of_memory ? out_of_memory_text() : unsupported_text(app));
     return;
   }
   app.push_undo(app.project.clone());

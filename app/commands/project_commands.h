@@ -27,8 +27,10 @@ std::string sanitize_file_stem(std::string_view title);
 // Writes the project to its path, or to a path asked for when `save_as` or
 // when it has none. False when the dialog was cancelled or the save failed
 // ("Save failed: {}"); the file on disk, the document, its path and its unsaved
-// mark are then as they were.
-bool save_current_project(EditorApp& app, bool save_as);
+// mark are then as they were. A successful save ends the draft's offer and
+// deletes the draft, unless `ends_draft_offer` is false (the save the prompt
+// makes before restoring that very draft).
+bool save_current_project(EditorApp& app, bool save_as, bool ends_draft_offer = true);
 // Opens a project archive, folder, JSON document or CBZ. A failure shows "Open
 // failed: {}" and leaves the current project, its path and its history alone.
 // Only a .vantrel archive becomes the save target; after anything else Save asks.
@@ -40,15 +42,20 @@ void open_project_dialog(EditorApp& app);
 void show_open_dialog(EditorApp& app);
 // An undoable fresh project: "Untitled Comic" with one four-panel page, unmodified.
 void new_project(EditorApp& app);
-// The banner's "Restore Draft": the draft becomes the project, unsaved and without a path.
+// The draft on offer becomes the project, unsaved and without a path (nothing
+// when no draft is on offer). A draft that does not open is deleted: "Recovery failed: {}".
 void restore_recovery_draft(EditorApp& app);
+// The banner's "Restore Draft": parked on the Unsaved Changes prompt while there
+// are unsaved changes (Cancel leaves the project and the offer as they were).
+void request_restore_draft(EditorApp& app);
 // Empties the view state for a replaced project: page 0, no selection or
 // editing, no page textures or revisions, a fit requested.
 void reset_view(EditorApp& app);
 
 // ---- Starting an action that may have to wait for the prompt
 // New and opening a given path (recent files, dropped projects) park their
-// action while there are unsaved changes, replacing any waiting action.
+// action while there are unsaved changes, replacing any waiting action
+// (restoring the draft likewise, above).
 void request_new_project(EditorApp& app);
 void request_open_path(EditorApp& app, const std::filesystem::path& path);
 

@@ -15,12 +15,13 @@ namespace vantrel {
 // The keys the shortcuts read, independent of the window library.
 enum class Key : std::uint8_t {
   Escape, Z, Y, O, S, E, Num0, Plus, Equals, Minus, PageUp, PageDown, C, RightBracket, LeftBracket, V, D,
-  Delete, Backspace, Left, Right, Up, Down
+  Delete, Backspace, Left, Right, Up, Down, Tab
 };
 
 enum KeyMods : std::uint8_t { kModNone = 0, kModCtrl = 1, kModShift = 2, kModAlt = 4 };
 
-// One key-down event of this frame (auto-repeats included).
+// One key-down event of this frame (auto-repeats included), with the modifiers
+// held when it was pressed: several presses in one frame may differ.
 struct KeyEvent {
   Key key = Key::Escape;
   std::uint8_t mods = kModNone;
@@ -37,9 +38,12 @@ struct Screenshot {
 struct FrameInput {
   std::vector<KeyEvent> keys;
   bool text_focus = false;      // a text field has keyboard focus
+  // A widget shows keyboard focus (its focus ring): Space, the arrows and Delete are its keys.
+  bool widget_focus = false;
+  bool menu_open = false;        // a menu, drop-down or other popup is open
   bool close_requested = false;  // the window's close button was pressed this frame
   std::optional<Screenshot> screenshot;
-  std::uint8_t held_mods = kModNone;  // modifiers held now
+  bool window_holds_button = false;  // a pointer button went down in the window and is held
 };
 
 struct WindowCommands {

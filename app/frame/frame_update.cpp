@@ -1,6 +1,7 @@
 #include "app/frame/frame_update.h"
 
 #include "app/frame/keyboard.h"
+#include "app/frame/out_of_memory_guard.h"
 #include "app/frame/screenshot_tour.h"
 #include "app/jobs/background_jobs.h"
 
@@ -36,13 +37,19 @@ void start_autosave_if_due(EditorApp& app) {
   if (autosave_due(app, app.services().now())) start_autosave(app);
 }
 
+void read_drag_over(EditorApp& app, const FrameInput& input) {
+  app.files_dragged_over = app.services().files_dragged_over(input.window_holds_button);
+}
+
 bool run_frame_logic(EditorApp& app, FrameInput& input, WindowCommands& out) {
-  update_title(app, out);
-  guard_close(app, input, out);
-  poll_jobs(app, out);
-  start_autosave_if_due(app);
-  run_keyboard_step(app, input);
-  if (app.smoke_dir) run_tour_step(app, input, out);
+  // Each step on its own: one that runs out of memory costs only itself.
+  run_guarded(app, [&] { read_drag_over(app, input); });
+  run_guarded(app, [&] { update_title(app, out); });
+  run_guarded(app, [&] { guard_close(app, input, out); });
+  run_guarded(app, [&] { poll_jobs(app, out); });
+  run_guarded(app, [&] { start_autosave_if_due(app); });
+  run_guarded(app, [&] { run_keyboard_step(app, input); });
+  if (app.smoke_dir) run_guarded(app, [&] { run_tour_step(app, input, out); });
   return app.chinese;
 }
 

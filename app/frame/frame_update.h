@@ -15,6 +15,8 @@ void update_title(EditorApp& app, WindowCommands& out);
 void guard_close(EditorApp& app, const FrameInput& input, WindowCommands& out);
 void poll_jobs(EditorApp& app, WindowCommands& out);
 void start_autosave_if_due(EditorApp& app);
+// Asks the platform whether something is dragged over the window (the drop overlay).
+void read_drag_over(EditorApp& app, const FrameInput& input);
 
 // The window title for the project: "Vantrel — {title}" plus " *" when dirty.
 std::string window_title_for(const EditorApp& app);

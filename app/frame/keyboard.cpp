@@ -30,10 +30,20 @@ void copy_element(EditorApp& app) {
   app.set_status(app.chinese ? "已复制元素" : "Copied element");
 }
 
+// Every arrow press moves by the step its own Shift chose, however many presses
+// the frame holds; the frame's presses together make one undo step.
 void nudge(EditorApp& app, const FrameInput& input) {
-  double step = (input.held_mods & kModShift) ? kShiftNudge : kNudge;
-  double dx = (pressed(input, Key::Left) ? -step : 0.0) + (pressed(input, Key::Right) ? step : 0.0);
-  double dy = (pressed(input, Key::Up) ? -step : 0.0) + (pressed(input, Key::Down) ? step : 0.0);
+  double dx = 0.0, dy = 0.0;
+  for (const KeyEvent& ev : input.keys) {
+    const double step = (ev.mods & kModShift) ? kShiftNudge : kNudge;
+    switch (ev.key) {
+      case Key::Left: dx -= step; break;
+      case Key::Right: dx += step; break;
+      case Key::Up: dy -= step; break;
+      case Key::Down: dy += step; break;
+      default: break;
+    }
+  }
   if (dx == 0.0 && dy == 0.0) return;
   if (!app.selected) return;
   ComicPage* page = app.current_page_ptr();
@@ -96,7 +106,14 @@ bool handle_escape(EditorApp& app) {
   return false;
 }
 
-void run_shortcuts(EditorApp& app, FrameInput& input) {
+ShortcutRoute shortcut_route(const EditorApp& app, const FrameInput& input) {
+  if (input.text_focus) return {};
+  const bool canvas_keys = !input.widget_focus && !input.menu_open;
+  return {true, canvas_keys, canvas_keys && !app.inline_edit};
+}
+
+void run_shortcuts(EditorApp& app, FrameInput& input, const ShortcutRoute& route) {
+  if (!route.shortcuts) return;
   if (consume_ctrl(input, Key::Z)) app.undo();
   if (consume_ctrl(input, Key::Y)) app.redo();
   if (consume_ctrl(input, Key::O)) open_project_dialog(app);
@@ -116,16 +133,18 @@ void run_shortcuts(EditorApp& app, FrameInput& input) {
     app.set_status(app.chinese ? "系统剪贴板中没有图片" : "No image found in Windows clipboard");
   if (consume_ctrl(input, Key::V)) paste(app);
   if (consume_ctrl(input, Key::D) && app.selected) duplicate_element(app, *app.selected);
-  if (delete_pressed(input)) delete_selected(app);
-  nudge(app, input);
+  if (route.remove && delete_pressed(input)) delete_selected(app);
+  if (route.nudge) nudge(app, input);
 }
 
 void run_keyboard_step(EditorApp& app, FrameInput& input) {
-  if (pressed(input, Key::Escape) && handle_escape(app)) return;
-  // An open in-place text editor counts as text focus, so Delete and Backspace
-  // never remove the element being edited.
-  if (input.text_focus || app.inline_edit) return;
-  run_shortcuts(app, input);
+  if (pressed(input, Key::Escape)) {
+    // Closing the open menu, or taking the focus off a widget (the keys go back
+    // to the canvas), is all that Escape does this frame.
+    if (input.menu_open || (input.widget_focus && !input.text_focus)) return;
+    if (handle_escape(app)) return;
+  }
+  run_shortcuts(app, input, shortcut_route(app, input));
 }
 
 }  // namespace vantrel

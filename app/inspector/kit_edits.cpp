@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/element_renderer.h"
 #include "render/geometry/element_geometry.h"
 #include "util/utf8.h"
 
@@ -115,10 +116,11 @@ const ComboTable& page_texture_table() {
   return table;
 }
 
-ComicArtwork kind_default_artwork(ElementKind kind) {
+ComicArtwork artwork_for_edit(const ComicElement& element) {
   ComicArtwork art = ComicArtwork::make_default();
-  if (kind == ElementKind::Caption) art.shape = BalloonShape::Box;
-  if (kind == ElementKind::Lettering) art.shape = BalloonShape::Headline;
+  if (element.kind == ElementKind::Caption) art.shape = BalloonShape::Box;
+  if (element.kind == ElementKind::Lettering) art.shape = BalloonShape::Headline;
+  art.textHex = text_ink_hex_without_artwork(element);
   return art;
 }
 
@@ -127,7 +129,7 @@ bool gradient_shown_on(const ComicElement& element) {
 }
 
 void set_gradient(ComicElement& element, bool on, EditSession& session) {
-  ComicArtwork& art = ensure_artwork(element, kind_default_artwork(element.kind));
+  ComicArtwork& art = ensure_artwork(element, artwork_for_edit(element));
   if (on) art.gradientEndHex = std::string(kGradientOnHex);
   else art.gradientEndHex.reset();
   session.commit();
@@ -137,7 +139,7 @@ bool shadow_shown_on(const ComicElement& element) { return element.artwork && el
 
 void set_shadow(ComicElement& element, bool on, EditSession& session) {
   // A caption or lettering keeps its own kind of outline (box, headline), not an oval.
-  ensure_artwork(element, kind_default_artwork(element.kind)).shadow = on;
+  ensure_artwork(element, artwork_for_edit(element)).shadow = on;
   session.commit();
 }
 
@@ -181,7 +183,7 @@ void add_tail(ComicElement& element, std::vector<ComicBalloonTail> tails, EditSe
 }
 
 void choose_bridge(ComicElement& element, std::optional<ElementId> target, EditSession& session) {
-  ensure_artwork(element, ComicArtwork::make_default()).nextBalloonId = target;
+  ensure_artwork(element, artwork_for_edit(element)).nextBalloonId = target;
   session.commit();
 }
 

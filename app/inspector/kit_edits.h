@@ -92,9 +92,11 @@ void choose_combo_entry(std::optional<E>& target, E value, EditSession& session)
 }
 
 // ---- Self-contained editors (each stores the snapshot and sets `changed`)
-// The artwork an element without one gets from the toggles and quick styles:
-// box for a caption, headline for lettering, oval for the others.
-ComicArtwork kind_default_artwork(ElementKind kind);
+// The artwork an edit gives an element without one (a toggle, a shape chip, the
+// link combo, the Text Ink row): the kind's own outline (box for a caption,
+// headline for lettering, oval for the others) and the ink the text is drawn in
+// now, so that switching on a shadow or a gradient keeps the text's colour.
+ComicArtwork artwork_for_edit(const ComicElement& element);
 
 inline constexpr std::string_view kGradientOnHex = "#FF9F1C";
 inline constexpr std::string_view kPageGradientOnHex = "#ED302D";

@@ -30,18 +30,6 @@ constexpr ShapeChoice kCaptionShapes[] = {
     {"Cut", BalloonShape::Cut},
 };
 
-constexpr const char* kCaptionArtworkText = "#FFFFFF";
-
-// The artwork a shape chip or the Text Ink row gives an element without one.
-ComicArtwork chip_artwork(ElementKind kind) {
-  ComicArtwork art = ComicArtwork::make_default();
-  if (kind == ElementKind::Caption) {
-    art.shape = BalloonShape::Box;
-    art.textHex = kCaptionArtworkText;
-  }
-  return art;
-}
-
 }  // namespace
 
 ContentFontView content_font_view(const ComicElement& element, bool zh) {
@@ -92,7 +80,7 @@ ShapeColorsView shape_colors_view(const ComicElement& element) {
     shapes = kCaptionShapes;
     view.chip_columns = 4;
   }
-  BalloonShape current = element.artwork ? element.artwork->shape : chip_artwork(element.kind).shape;
+  BalloonShape current = element.artwork ? element.artwork->shape : artwork_for_edit(element).shape;
   for (const ShapeChoice& c : shapes) view.chips.push_back({c.text, c.shape, c.shape == current});
   view.gradient_on = gradient_shown_on(element);
   view.end_colour_row = view.gradient_on;
@@ -101,17 +89,15 @@ ShapeColorsView shape_colors_view(const ComicElement& element) {
 }
 
 void click_shape_chip(ComicElement& element, BalloonShape shape, EditSession& session) {
-  if (!element.artwork) element.artwork = chip_artwork(element.kind);
+  if (!element.artwork) element.artwork = artwork_for_edit(element);
   element.artwork->shape = shape;
   session.commit();
 }
 
-std::string text_ink_shown(const ComicElement& element) {
-  return element.artwork ? element.artwork->textHex : std::string(text_ink_hex_without_artwork(element));
-}
+std::string text_ink_shown(const ComicElement& element) { return drawn_text_ink_hex(element); }
 
 void set_text_ink(ComicElement& element, std::string hex, EditSession& session) {
-  if (!element.artwork) element.artwork = chip_artwork(element.kind);
+  if (!element.artwork) element.artwork = artwork_for_edit(element);
   element.artwork->textHex = std::move(hex);
   session.commit();
 }

@@ -2,19 +2,31 @@
 #include "app/jobs/background_jobs.h"
 
 #include <exception>
+#include <new>
 #include <system_error>
 #include <thread>
 
 namespace vantrel {
 
-void run_autosave_job(AutosaveJob job) {
+namespace {
+
+// The draft written through a temporary file and a rename: a failure (a full
+// disk, no memory) leaves the last good draft whole. Never throws.
+bool write_recovery_draft(const AutosaveJob& job) noexcept {
   try {
     std::error_code ec;
     std::filesystem::create_directories(job.recovery_path.parent_path(), ec);
-    (void)bridge::save_project_file(job.project, job.recovery_path);  // failures are silent; retried later
+    return bridge::save_project_file(job.project, job.recovery_path, job.archives.get()).ok();
   } catch (...) {
+    return false;
   }
-  job.tx.send(AutosaveDone{job.generation});
+}
+
+}  // namespace
+
+void run_autosave_job(AutosaveJob job) {
+  const bool saved = write_recovery_draft(job);  // a failure is silent; retried at the next 15-second mark
+  job.tx.send(AutosaveDone{job.generation, saved});
 }
 
 void run_export_job(ExportJob job) {
@@ -32,19 +44,44 @@ void run_export_job(ExportJob job) {
   job.tx.send(std::move(result));
 }
 
-bool autosave_due(const EditorApp& app, Instant now) {
-  if (app.smoke_dir || !app.dirty || app.autosaving || app.recovery_available) return false;
-  auto whole_seconds = std::chrono::duration_cast<std::chrono::seconds>(now - app.last_autosave).count();
-  return whole_seconds >= kAutosaveSeconds;
+AutosaveInputs autosave_inputs(const EditorApp& app, Instant now) {
+  AutosaveInputs in;
+  in.tour = app.smoke_dir.has_value();
+  in.unsaved = app.dirty;
+  in.running = app.autosaving;
+  in.draft_in_recovery_file = app.recovery_available && app.draft_offer.in_recovery_file;
+  in.whole_seconds_since_last_start =
+      std::chrono::duration_cast<std::chrono::seconds>(now - app.last_autosave).count();
+  in.changed_since_last_good = app.autosave_record.changed_since_good(app.edit_generation);
+  in.last_failed = app.autosave_record.last_failed;
+  return in;
+}
+
+bool autosave_due(const EditorApp& app, Instant now) { return should_start_autosave(autosave_inputs(app, now)); }
+
+std::optional<Instant> next_autosave_time(const EditorApp& app) {
+  AutosaveInputs in = autosave_inputs(app, app.last_autosave);
+  in.whole_seconds_since_last_start = kAutosaveSeconds;  // as if the time had come
+  if (!should_start_autosave(in)) return std::nullopt;
+  return app.last_autosave + std::chrono::seconds(kAutosaveSeconds);
 }
 
 void start_autosave(EditorApp& app) {
   app.last_autosave = app.services().now();
-  app.autosaving = true;
+  std::shared_ptr<AutosaveJob> job;
   auto [tx, rx] = JobChannel<AutosaveDone>::make();
+  try {
+    job = std::make_shared<AutosaveJob>(
+        AutosaveJob{std::move(tx), app.recovery_path(), app.project.clone(), app.recovery_generation,
+                    app.saved_archives});
+  } catch (const std::bad_alloc&) {
+    // No memory for the copy: a failed autosave like any other, tried again at the next mark.
+    app.autosave_record.failed();
+    return;
+  }
+  app.autosaving = true;
   app.autosave_rx = std::move(rx);
-  auto job = std::make_shared<AutosaveJob>(
-      AutosaveJob{std::move(tx), app.recovery_path(), app.project.clone(), app.recovery_generation});
+  app.autosave_record.started(app.edit_generation);
   if (!app.services().start_job([job] { run_autosave_job(std::move(*job)); })) {
     // No thread: the job's sender is dropped with it and the poll reports the failure.
     job.reset();
@@ -60,12 +97,13 @@ void start_export(EditorApp& app, const std::filesystem::path& output_path) {
     copy.pages.push_back(std::move(only));
   }
   ExportSettings settings{output_path, app.export_dpi, app.export_format};
-  app.exporting = true;
-  app.last_export.reset();
+  // Everything the job needs first: running out of memory for it leaves no export marked running.
   auto [tx, rx] = JobChannel<ExportResult>::make();
-  app.export_rx = std::move(rx);
   auto job = std::make_shared<ExportJob>(ExportJob{std::move(tx), std::move(copy), std::move(settings),
                                                    app.export_transparent, bridge::clone_for_thread(app.fonts)});
+  app.exporting = true;
+  app.last_export.reset();
+  app.export_rx = std::move(rx);
   if (!app.services().start_job([job] { run_export_job(std::move(*job)); })) job.reset();
 }
 
@@ -110,10 +148,13 @@ void poll_autosave(EditorApp& app) {
       // A save, "Don't Save" or a discard deleted the recovery file after this
       // autosave started: its file is stale and must not come back at the next start.
       if (message->generation != app.recovery_generation) delete_recovery_file_in(app.settings_dir);
+      else if (message->saved) app.autosave_record.succeeded();
+      else app.autosave_record.failed();  // nothing shown; the last good draft is still whole
       return;
     case JobChannel<AutosaveDone>::Poll::Disconnected:
       app.autosaving = false;
       app.autosave_rx.reset();
+      app.autosave_record.failed();
       app.set_status(app.chinese ? "自动保存失败" : "Autosave failed");
       return;
   }

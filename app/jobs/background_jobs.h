@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 
 #include "app/state/editor_app.h"
 
@@ -13,6 +14,7 @@ struct AutosaveJob {
   std::filesystem::path recovery_path;
   ComicProject project;          // deep copy taken when the job starts
   std::uint64_t generation = 0;  // EditorApp::recovery_generation at the start
+  std::shared_ptr<SavedArchives> archives;  // copied from, and told of the file written
 };
 
 struct ExportJob {
@@ -27,9 +29,16 @@ struct ExportJob {
 void run_autosave_job(AutosaveJob job);
 void run_export_job(ExportJob job);
 
-// True when an autosave should start now: no tour, unsaved changes, none
-// running, no undecided draft to protect, and 15 whole seconds since the last.
+// The autosave decision's inputs as the app stands at `now`, and the decision:
+// no tour, unsaved changes, none running, no undecided draft in the recovery
+// file, 15 whole seconds since the last start, and something new to write.
+AutosaveInputs autosave_inputs(const EditorApp& app, Instant now);
 bool autosave_due(const EditorApp& app, Instant now);
+// When the next autosave falls due, for a frame loop that waits: none while
+// nothing would start however long it waited (nothing unsaved, or nothing new).
+std::optional<Instant> next_autosave_time(const EditorApp& app);
+// Starts the autosave job on a copy of the project. A copy that cannot be made
+// for want of memory counts as a failed autosave (nothing is shown).
 void start_autosave(EditorApp& app);
 
 // Starts the export to `output_path` with the app's format, resolution and

@@ -59,7 +59,10 @@ TextureHandle template_miniature(TemplateMiniatureCache& cache, std::uint8_t id,
     cache.scale = scale;
   }
   if (auto it = cache.textures.find(id); it != cache.textures.end()) return it->second;
-  if (budget.left <= 0) return nullptr;
+  if (budget.left <= 0) {
+    budget.deferred = true;
+    return nullptr;
+  }
   --budget.left;
   auto bitmap = render_template_miniature(id, scale);
   TextureHandle texture = bitmap ? make_texture(*bitmap) : nullptr;

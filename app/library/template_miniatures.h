@@ -30,6 +30,7 @@ struct TemplateMiniatureCache {
 // The budget of one frame: count down as miniatures are made.
 struct MiniatureBudget {
   int left = kMiniaturesPerFrame;
+  bool deferred = false;  // a miniature was left for a later frame: draw one soon
 };
 
 // The cached texture of the template at `scale`; when there is none and the

@@ -24,6 +24,13 @@ PageCardButtons page_card_buttons(std::size_t index, std::size_t page_count) {
           page_command_applies({index, Word::Duplicate}, page_count)};
 }
 
+std::vector<PageCommand::Word> page_card_end_buttons(const PageCardButtons& buttons) {
+  std::vector<PageCommand::Word> out;
+  if (buttons.del) out.push_back(PageCommand::Word::Delete);
+  if (buttons.dup) out.push_back(PageCommand::Word::Duplicate);
+  return out;
+}
+
 float thumbnail_height(int texture_width, int texture_height) {
   float w = static_cast<float>(texture_width);
   float h = static_cast<float>(texture_height == 0 ? 1 : texture_height);

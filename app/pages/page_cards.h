@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/commands/page_commands.h"
 #include "app/state/editor_app.h"
@@ -36,6 +37,10 @@ struct PageCardButtons {
   bool operator==(const PageCardButtons&) const = default;
 };
 PageCardButtons page_card_buttons(std::size_t index, std::size_t page_count);
+
+// The buttons of the card row's right-to-left end, from the right end leftwards:
+// "Del" (when offered) at the right end, then "Dup" to its left.
+std::vector<PageCommand::Word> page_card_end_buttons(const PageCardButtons& buttons);
 
 // The thumbnail's height for a texture of that size: 92 x height / width
 // within 48..130 (a texture height of 0 counts as 1; no width gives the largest).

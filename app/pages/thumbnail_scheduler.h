@@ -2,8 +2,10 @@
 // renders and uploads them into EditorApp::thumbnail_textures.
 //
 // A page's thumbnail is made again when the page's recorded revision differs
-// from the one its texture shows. Two limits keep the panel responsive (the
-// core renders a whole page, photos included, for each thumbnail):
+// from the one its texture shows and its content differs from the content the
+// texture was drawn from: a page stamped by an undo whose content is the same
+// keeps its thumbnail. Thumbnails draw photos from reduced copies. Two limits
+// keep the panel responsive (the core renders a whole page for each thumbnail):
 //   - at most kThumbnailsPerFrame renders a frame, and no further render once
 //     kThumbnailFrameBudget of the frame's time went to them; the rest catch up
 //     over the next frames (an undo stamps every page), the current page first;
@@ -32,8 +34,13 @@ inline constexpr double kGestureThumbnailSeconds = 0.25;
 
 // The revision a page's thumbnail must show (0 when none is recorded).
 std::uint64_t page_revision(const EditorApp& app, const PageId& id);
-// True when the page has no thumbnail or one of another revision.
+// True when the page has no thumbnail or one of another revision. (The pass first gives the page's
+// revision to a thumbnail whose content is the page's, so after a pass only real changes count.)
 bool thumbnail_outdated(const EditorApp& app, const ComicPage& page);
+
+// The page's content as a thumbnail shows it: FNV-1a of its compact JSON, with the buffer of
+// each element's image bytes (none for an element without).
+PageContent page_content(const ComicPage& page);
 
 class ThumbnailScheduler {
  public:
@@ -49,12 +56,36 @@ class ThumbnailScheduler {
   // Forgets pages that no longer exist.
   void forget_missing(const EditorApp& app);
 
+  // The page's content at `revision`, worked out once per revision of the page.
+  const PageContent& content_of(const ComicPage& page, std::uint64_t revision);
+  // An off-frame drawing of the page at `revision` with this content was asked for; take_asked
+  // gives it back when the picture of that content fingerprint comes.
+  void asked(const PageId& id, std::uint64_t revision, PageContent content);
+  struct Asked {
+    std::uint64_t revision = 0;
+    PageContent content;
+  };
+  std::optional<Asked> take_asked(const PageId& id, std::uint64_t fingerprint);
+  // Thumbnails made so far (drawn on the frame or taken from the worker).
+  std::uint64_t drawn() const { return drawn_; }
+  void count_drawn() { ++drawn_; }
+  // True at most once per `every`: time to let the photo caches drop what nothing else holds.
+  bool sweep_due(Instant now, std::chrono::seconds every);
+
  private:
   struct Attempt {
     Instant at{};
     std::uint64_t revision = 0;
   };
+  struct Seen {
+    std::uint64_t revision = 0;
+    PageContent content;
+  };
   std::map<PageId, Attempt> attempts_;
+  std::map<PageId, Seen> contents_;
+  std::map<PageId, std::vector<Asked>> asked_;  // oldest first; a few per page at most
+  std::uint64_t drawn_ = 0;
+  Instant last_sweep_{};
 };
 
 class ThumbnailRenderer {
@@ -73,11 +104,13 @@ struct ThumbnailPassResult {
   std::vector<TextureHandle> textures;  // per page, in page order; null: no thumbnail this frame
   std::size_t rendered = 0;             // renders attempted this frame
   bool pending = false;                 // outdated thumbnails wait for their first try: draw another frame
+  bool current = false;                 // every page's thumbnail shows the page as it stands, none being drawn
 };
 
-// The frame's thumbnail pass: renders what the plan allows ("thumb_{id}"),
-// keeps every other page's last texture (an outdated one until its turn), and
-// leaves the cache alone when a render or an upload fails (tried again later).
+// The frame's thumbnail pass: gives a stamped page whose content is unchanged its
+// new revision, renders what the plan allows ("thumb_{id}"), keeps every other
+// page's last texture (an outdated one until its turn), and leaves the cache
+// alone when a render or an upload fails (tried again later).
 ThumbnailPassResult thumbnail_pass(EditorApp& app, ThumbnailScheduler& scheduler, ThumbnailRenderer& renderer,
                                    TextureFactory& factory, bool gesture, Instant now);
 

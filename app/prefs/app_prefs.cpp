@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "platform/platform.h"
+#include "project/folder_files.h"
 #ifndef _WIN32
 #include "project/save_file_ops.h"
 #endif
@@ -111,19 +112,18 @@ void keep_prefs_aside(const fs::path& file) {
 
 AppPrefs AppPrefs::load(const fs::path& folder) {
   const fs::path file = folder / kPrefsFileName;
+  // A larger file is not a preferences file.
+  constexpr std::uint64_t kMaxPrefsBytes = 1u << 20;
+  // The core's reader checks the type without blocking: a FIFO, a device or a folder of
+  // this name is no preferences file and gives the defaults at once.
   std::string text;
-  {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return make_default();
-    // Read in chunks up to our cap; a larger file is not a preferences file.
-    constexpr std::size_t kMaxPrefsBytes = 1u << 20;
-    char chunk[16384];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-      text.append(chunk, static_cast<std::size_t>(in.gcount()));
-      if (text.size() > kMaxPrefsBytes) break;
-    }
-    if (in.bad()) return make_default();
-    if (text.size() > kMaxPrefsBytes) text.clear();  // read as not JSON below
+  auto bytes = read_regular_file_capped(file, kMaxPrefsBytes);
+  if (bytes) {
+    text.assign(bytes->begin(), bytes->end());
+  } else {
+    std::error_code ec;
+    // Only a regular file that is too large is read on as "not JSON" (and so kept aside).
+    if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) <= kMaxPrefsBytes || ec) return make_default();
   }
   bool is_json = false;
   std::optional<AppPrefs> parsed = read_prefs_json(text, &is_json);

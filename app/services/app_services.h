@@ -1,6 +1,6 @@
 // The platform services the application uses (clock, settings folder, file
-// dialogs, clipboard, opening files, job threads), behind one interface that
-// tests replace with a fake.
+// dialogs, clipboard, opening files, drags over the window, job threads), behind
+// one interface that tests replace with a fake.
 #pragma once
 
 #include <chrono>
@@ -54,6 +54,12 @@ class AppServices {
   virtual bool open_path(const std::filesystem::path& path) = 0;
   virtual bool show_in_folder(const std::filesystem::path& path) = 0;
   virtual bool open_url(const std::string& url) = 0;
+
+  // ---- Drags from other programs over the window (the toolkit reports only drops)
+  // Whether something is being dragged over the window now. `window_holds_button`:
+  // a pointer button went down in the window itself, so a held button is the
+  // user's own press there, not a drag.
+  virtual bool files_dragged_over(bool window_holds_button) = 0;
 
   // ---- Background jobs: runs `body` on a thread of its own, detached.
   // False when no thread could be started (the body then never runs).

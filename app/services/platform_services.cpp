@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/prefs/app_prefs.h"
+#include "app/services/frame_wake.h"
 #include "platform/platform.h"
 
 namespace vantrel {
@@ -48,6 +49,10 @@ bool PlatformServices::open_path(const std::filesystem::path& path) { return pla
 bool PlatformServices::show_in_folder(const std::filesystem::path& path) { return platform::show_in_folder(path); }
 bool PlatformServices::open_url(const std::string& url) { return platform::open_url(url); }
 
+bool PlatformServices::files_dragged_over(bool window_holds_button) {
+  return platform::drag_over_window(window_holds_button);
+}
+
 namespace {
 std::atomic<int> g_jobs_running{0};
 }
@@ -57,9 +62,13 @@ int PlatformServices::jobs_running() { return g_jobs_running.load(); }
 bool PlatformServices::start_job(std::function<void()> body) {
   g_jobs_running.fetch_add(1);
   try {
-    std::thread([body = std::move(body)] {
-      body();
+    std::thread([body = std::move(body)]() mutable {
+      {
+        std::function<void()> run = std::move(body);
+        run();
+      }  // what the job held (its channel's sender) is gone before the loop looks
       g_jobs_running.fetch_sub(1);
+      wake_frame();
     }).detach();
     return true;
   } catch (const std::system_error&) {

@@ -1,6 +1,6 @@
 // The application's services backed by the real platform: the system clock,
-// the settings folder, native dialogs, the clipboard, the default handlers
-// and detached threads.
+// the settings folder, native dialogs, the clipboard, the default handlers,
+// the watch on drags over the window and detached threads.
 #pragma once
 
 #include "app/services/app_services.h"
@@ -24,6 +24,7 @@ class PlatformServices final : public AppServices {
   bool open_path(const std::filesystem::path& path) override;
   bool show_in_folder(const std::filesystem::path& path) override;
   bool open_url(const std::string& url) override;
+  bool files_dragged_over(bool window_holds_button) override;
   bool start_job(std::function<void()> body) override;
 
   // Job threads that have not finished yet (across every instance).

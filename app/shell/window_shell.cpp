@@ -21,18 +21,23 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
+#include "app/frame/frame_pacing.h"
 #include "app/frame/frame_update.h"
+#include "app/frame/rest_release.h"
 #include "app/jobs/background_jobs.h"
+#include "app/services/frame_wake.h"
 #include "app/services/platform_services.h"
 #include "app/shell/cursor_set.h"
+#include "app/shell/native_window.h"
 #include "app/ui/canvas_cursor.h"
+#include "app/ui/caret_blink.h"
 #include "app/ui/e2e_probe.h"
 #include "app/ui/gl_texture.h"
 #include "app/ui/interface_fonts.h"
+#include "app/ui/keyboard_navigation.h"
 #include "app/ui/main_window.h"
 #include "app/ui/panels/panels.h"
 #include "app/ui/visuals.h"
-#include "app/views/status_bar_view.h"
 #include "assets/embedded_assets.h"
 #include "platform/platform.h"
 
@@ -43,11 +48,10 @@ namespace {
 constexpr const char* kApplicationName = "Vantrel";
 constexpr int kWindowWidth = 1440, kWindowHeight = 900;
 constexpr int kMinWidth = 1080, kMinHeight = 700;
-constexpr int kSettleFrames = 3;            // frames drawn after input so the layout settles
-constexpr double kIdleWaitSeconds = 0.5;
+constexpr int kSettleFrames = 3;  // frames drawn after input or a wake-up so the layout settles
 
 // Key presses of this frame, collected by the key callback (installed before
-// ImGui's, which chains it).
+// ImGui's, which chains it), each with the modifiers GLFW gave with it.
 struct ShellInput {
   std::vector<KeyEvent> keys;
   std::vector<std::filesystem::path> dropped;
@@ -81,6 +85,7 @@ std::optional<Key> map_key(int key, int mods) {
     case GLFW_KEY_RIGHT: return Key::Right;
     case GLFW_KEY_UP: return Key::Up;
     case GLFW_KEY_DOWN: return Key::Down;
+    case GLFW_KEY_TAB: return Key::Tab;
     default: return std::nullopt;
   }
 }
@@ -120,6 +125,14 @@ void on_drop(GLFWwindow* window, int count, const char** paths) {
   g_input->drop_pointer = Vec2f{static_cast<float>(x), static_cast<float>(y)};
   for (int i = 0; i < count; ++i)
     if (paths[i]) g_input->dropped.emplace_back(paths[i]);
+}
+
+// A pointer button went down in the window and is still held, as the window's own events tell
+// (during another program's drag the pointer is that program's, and the window sees no press).
+bool window_holds_button(GLFWwindow* window) {
+  for (int b = GLFW_MOUSE_BUTTON_1; b <= GLFW_MOUSE_BUTTON_LAST; ++b)
+    if (glfwGetMouseButton(window, b) == GLFW_PRESS) return true;
+  return false;
 }
 
 void set_icon(GLFWwindow* window) {
@@ -207,8 +220,8 @@ double ms_since_launch() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_launched).count();
 }
 
-// Where the time to the first frame went, printed once the first frame is on the screen (in the
-// screenshot tour, or when VANTREL_STARTUP_TIMING is set).
+// Where the time to the first frame went, printed once the first frame is on the screen when
+// VANTREL_STARTUP_TIMING is set.
 struct StartupTimes {
   double window_ms = 0;           // launch to the window and its OpenGL context
   double interface_fonts_ms = 0;  // the interface font atlas
@@ -243,7 +256,12 @@ int points_to_screen_units(int points, float content_scale, bool screen_units_ar
 }
 
 Status run_window_shell(const StartOptions& options) {
+  // A start file opens beside the window and the interface fonts being made.
+  std::optional<StartFileOpening> opening;
+  if (options.start_path && !options.tour_dir) opening = StartFileOpening::begin(*options.start_path);
   if (!glfwInit()) return make_error("could not initialise the window system");
+  // Threads that finish work the interface waits for wake the frame loop.
+  set_frame_wake([] { glfwPostEmptyEvent(); });
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
   glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
@@ -257,6 +275,7 @@ Status run_window_shell(const StartOptions& options) {
     const char* description = nullptr;
     glfwGetError(&description);
     std::string text = description ? description : "could not create the window";
+    set_frame_wake(nullptr);
     glfwTerminate();
     return make_error(text);
   }
@@ -289,6 +308,7 @@ Status run_window_shell(const StartOptions& options) {
   glfwSetDropCallback(window, on_drop);
 
   platform::ui_init();
+  platform::watch_drags_over(native_window_of(window));
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
@@ -298,14 +318,20 @@ Status run_window_shell(const StartOptions& options) {
   io.SetClipboardTextFn = clipboard_set;
   ImGui_ImplGlfw_InitForOpenGL(window, true);
   ImGui_ImplOpenGL3_Init("#version 330 core");
+  ui::enable_keyboard_navigation(io, ui::panel_tab_order());  // after the back end's key map
   io.GetClipboardTextFn = clipboard_get;  // the backend installs GLFW's; ours win
   io.SetClipboardTextFn = clipboard_set;
   StartupTimes startup;
   startup.window_ms = ms_since_launch();
   ui::install_interface_fonts(io, scale);
+  // The atlas's texture goes to the GPU now (the first frame would do it), so that what built it
+  // can be let go at once.
+  ImGui_ImplOpenGL3_CreateDeviceObjects();
+  ui::release_interface_font_inputs(io);
   startup.interface_fonts_ms = ms_since_launch() - startup.window_ms;
+  // Timing lines only when asked (bench/startup.sh asks, with the tour); a tour alone prints none.
   const char* timing_env = std::getenv("VANTREL_STARTUP_TIMING");
-  const bool print_timing = options.tour_dir.has_value() || (timing_env && *timing_env);
+  const bool print_timing = timing_env && *timing_env;
   // The shell shows the cursors itself: the back end has no diagonal or hand-grab cursors on GLFW 3.3.
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
   CursorSet cursors;
@@ -316,20 +342,28 @@ Status run_window_shell(const StartOptions& options) {
 
   PlatformServices services;
   {  // the application and its textures go before the context does
-  EditorApp app = EditorApp::create(services, options.tour_dir, options.start_path);
+  EditorApp app = EditorApp::create(services, options.tour_dir, options.start_path, std::move(opening));
   ui::MainWindowLayout layout;
   std::optional<Screenshot> delivered;
   std::vector<double> frame_ms;
-  bool repaint_now = true;
-  double wait = 0.0;
+  bool draw_now = true;
+  std::optional<double> wait;  // none: only an event wakes the loop
+  std::uint64_t frames_drawn = 0;
+  RestRelease rest;
   std::uint64_t glyph_revision = 0;
   std::string glyph_title, glyph_typed, glyph_file_names;
 
   bool first_frame = true;
   while (true) {
     const double frame_started = ms_since_launch();
-    if (repaint_now || input_state.settle > 0) glfwPollEvents();
-    else glfwWaitEventsTimeout(wait);
+    if (draw_now || input_state.settle > 0) {
+      glfwPollEvents();
+    } else {
+      // Nothing is pending: sleep until an event, a thread's wake-up or the next timed event.
+      if (wait) glfwWaitEventsTimeout(*wait);
+      else glfwWaitEvents();
+      input_state.settle = kSettleFrames;
+    }
     if (input_state.settle > 0) --input_state.settle;
     platform::ui_pump_events();
 
@@ -342,15 +376,14 @@ Status run_window_shell(const StartOptions& options) {
     input.close_requested = glfwWindowShouldClose(window) == GLFW_TRUE;
     input.screenshot = std::move(delivered);
     delivered.reset();
-    input.text_focus = io.WantTextInput;
-    if (glfwGetKey(window, GLFW_KEY_LEFT_SHIFT) == GLFW_PRESS || glfwGetKey(window, GLFW_KEY_RIGHT_SHIFT) == GLFW_PRESS)
-      input.held_mods |= kModShift;
-    if (glfwGetKey(window, GLFW_KEY_LEFT_CONTROL) == GLFW_PRESS ||
-        glfwGetKey(window, GLFW_KEY_RIGHT_CONTROL) == GLFW_PRESS)
-      input.held_mods |= kModCtrl;
+    input.window_holds_button = window_holds_button(window);
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
+    const ui::KeyboardHolder holder = ui::hold_keys(io, input.keys);
+    input.text_focus = holder.text_field;
+    input.widget_focus = holder.focus_ring;
+    input.menu_open = holder.menu;
     double t0 = thread_cpu_ms();
     WindowCommands out;
     bool frame_chinese = run_frame_logic(app, input, out);
@@ -371,13 +404,17 @@ Status run_window_shell(const StartOptions& options) {
         ui::install_interface_fonts(io, scale);
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         ImGui_ImplOpenGL3_CreateFontsTexture();
+        ui::release_interface_font_inputs(io);
       }
     }
     ImGui::NewFrame();
+    ui::after_new_frame();
     ui::e2e_probe_begin_frame();
     ui::draw_main_window(app, frame_chinese, layout, scale);
     ImGui::Render();
+    ui::after_render();
     cursors.show(window, shown_cursor(ui::take_canvas_cursor(), ImGui::GetMouseCursor()));
+    ui::e2e_probe_value("frames_drawn", static_cast<double>(++frames_drawn));
     ui::e2e_probe_end_frame();
     frame_ms.push_back(thread_cpu_ms() - t0);
 
@@ -407,17 +444,22 @@ Status run_window_shell(const StartOptions& options) {
     bool app_close = std::exchange(app.close_window, false);
     if (app_close) glfwSetWindowShouldClose(window, GLFW_TRUE);
 
-    bool drawing_wants_more = std::exchange(app.repaint_requested, false);
-    repaint_now = out.repaint_now || out.close || app_close || drawing_wants_more || delivered.has_value();
-    wait = kIdleWaitSeconds;
-    if (out.repaint_after_seconds) wait = std::min(wait, *out.repaint_after_seconds);
-    // A status message disappears on time even when nothing else happens.
-    if (app.status &&
-        std::chrono::duration<double>(services.now() - app.status->second).count() < kStatusMessageSeconds)
-      wait = std::min(wait, kStatusRepaintSeconds);
+    const ui::CanvasPending canvas = ui::canvas_pending();
+    DrawingPending drawing;
+    drawing.wheel_smoothing = canvas.wheel_smoothing;
+    drawing.pointer_hold_seconds = canvas.drag_start_seconds;
+    drawing.focus_move = ui::focus_move_pending();
+    drawing.caret_blink_seconds = ui::caret_blink_seconds();
+    const FramePacing pacing = next_frame_pacing(app, drawing, out, services.now());
+    app.repaint_requested = false;
+    draw_now = pacing.draw_now || out.close || app_close || delivered.has_value();
+    wait = pacing.wait_seconds;
+    std::optional<double> rest_in;
+    if (rest.after_frame(draw_now || input_state.settle > 0, services.now(), rest_in)) release_memory_at_rest();
+    if (rest_in) wait = wait ? std::min(*wait, *rest_in) : *rest_in;
   }
 
-  if (app.smoke_dir && !frame_ms.empty()) {
+  if (print_timing && app.smoke_dir && !frame_ms.empty()) {
     std::printf("frame update (CPU, without the OpenGL draw): median %.3f ms, first frame %.1f ms, %zu frames\n",
                 median(frame_ms), frame_ms.front(), frame_ms.size());
   }
@@ -425,12 +467,15 @@ Status run_window_shell(const StartOptions& options) {
   ui::release_canvas_picture();
   }
   ui::delete_released_textures();
+  ui::disable_keyboard_navigation();
   g_input = nullptr;
+  platform::stop_watching_drags();
   cursors.destroy();
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplGlfw_Shutdown();
   ImGui::DestroyContext();
   glfwDestroyWindow(window);
+  set_frame_wake(nullptr);
   glfwTerminate();
   return {};
 }

@@ -14,7 +14,8 @@ constexpr std::uint8_t kTourSecondTemplate = 41;
 }
 
 EditorApp EditorApp::create(AppServices& services, std::optional<std::filesystem::path> tour_dir,
-                            std::optional<std::filesystem::path> start_path) {
+                            std::optional<std::filesystem::path> start_path,
+                            std::optional<StartFileOpening> opening) {
   using Clock = std::chrono::steady_clock;
   auto ms_since = [](Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); };
   const Clock::time_point started = Clock::now();
@@ -33,12 +34,10 @@ EditorApp EditorApp::create(AppServices& services, std::optional<std::filesystem
 
   app.project = bridge::sample_project();
   if (start_path && !tour) {
-    // A path named relative to the folder the program started in is kept in full, so the
-    // recent entry and the save target still name this file after a start elsewhere.
-    std::error_code absolute_ec;
-    if (auto full = std::filesystem::absolute(*start_path, absolute_ec); !absolute_ec) start_path = full;
-    Result<OpenedProject> opened = bridge::open_project_file(*start_path);
+    start_path = opening ? opening->path() : full_start_path(*start_path);
+    Result<OpenedProject> opened = opening ? opening->take() : bridge::open_project_file(*start_path);
     if (opened.ok()) {
+      app.saved_archives->remember(opened.value().archive);
       app.project = std::move(opened.value().project);
       // Only a project archive becomes the save target; anything else saves as a new file.
       if (opened.value().is_save_target) app.project_path = *start_path;
@@ -55,11 +54,10 @@ EditorApp EditorApp::create(AppServices& services, std::optional<std::filesystem
     app.project.pages.push_back(bridge::template_page(kTourSecondTemplate, 2));
     std::error_code ec;
     std::filesystem::create_directories(*app.smoke_dir, ec);
-  } else {
-    // A draft found at start stays on offer until the user decides, also when a
-    // start file opened: otherwise the next autosave would overwrite it unseen.
-    std::error_code ec;
-    app.recovery_available = std::filesystem::exists(app.recovery_path(), ec);
+  } else if (std::optional<DraftOffer> offer = set_aside_found_draft(app.settings_dir)) {
+    // Also with a start file: the draft is moved out of the autosave's way and
+    // stays on offer until the user decides.
+    app.offer_draft(std::move(*offer));
   }
 
   // The canvas shows the first page at once: its photos decode side by side now.
@@ -76,17 +74,34 @@ EditorApp EditorApp::create(AppServices& services, std::optional<std::filesystem
 
 void EditorApp::set_status(std::string text) { status = std::make_pair(std::move(text), services_->now()); }
 
-void EditorApp::delete_recovery_file() {
-  // An undecided draft survives every command until the user restores or discards it.
-  if (recovery_available) return;
-  ++recovery_generation;
+void EditorApp::delete_own_recovery_file() {
+  ++recovery_generation;  // an autosave still running deletes its file again when it reports
   delete_recovery_file_in(settings_dir);
+  autosave_record.file_deleted();
 }
 
+void EditorApp::delete_recovery_file() {
+  // A draft on offer survives every command but the ones that end the offer.
+  if (!(recovery_available && draft_offer.in_recovery_file)) delete_own_recovery_file();
+  if (!recovery_available) delete_set_aside_draft_in(settings_dir);
+}
+
+void EditorApp::offer_draft(DraftOffer offer) {
+  draft_offer = std::move(offer);
+  recovery_available = true;
+}
+
+void EditorApp::end_draft_offer() { recovery_available = false; }
+
 void EditorApp::discard_recovery_draft() {
-  recovery_available = false;
-  ++recovery_generation;
-  delete_recovery_file_in(settings_dir);
+  if (!recovery_available) return;
+  end_draft_offer();
+  if (draft_offer.in_recovery_file) {
+    delete_own_recovery_file();  // the draft could not be moved: it is the recovery file itself
+    return;
+  }
+  std::error_code ec;
+  std::filesystem::remove(draft_offer.file, ec);
 }
 
 void EditorApp::save_prefs() const {

@@ -15,13 +15,16 @@
 #include <vector>
 
 #include "app/bridge/core_bridge.h"
+#include "app/jobs/autosave_decision.h"
 #include "app/jobs/job_channel.h"
 #include "app/library/template_miniatures.h"
 #include "app/prefs/app_prefs.h"
+#include "app/prefs/recovery_draft.h"
 #include "app/services/app_services.h"
 #include "app/state/canvas_drag.h"
 #include "app/state/copied_style.h"
 #include "app/state/pending_action.h"
+#include "app/state/start_file.h"
 #include "app/state/texture.h"
 #include "app/state/theme_palette.h"
 #include "app/state/vec2f.h"
@@ -40,15 +43,26 @@ struct ExportError {
 
 using ExportResult = std::variant<ExportOutcome, ExportError>;
 
-// What the autosave job reports: the recovery generation it was started under.
+// What the autosave job reports: the recovery generation it was started under,
+// and whether it wrote its draft.
 struct AutosaveDone {
   std::uint64_t generation = 0;
+  bool saved = false;
+};
+
+// What one undo push let go and the state it found, kept while its command runs, so that a
+// command that runs out of memory half-way can be taken back whole.
+struct CommandRollback {
+  bool dirty = false;
+  std::size_t current_page = 0;
+  std::optional<ElementId> selected;
+  bool gesture_undo_pushed = false;
+  std::optional<ComicProject> dropped_oldest;  // the oldest undo entry, past the limit
+  std::vector<ComicProject> cleared_redo;      // the redo list the push emptied
 };
 
 // At most this many undo entries are kept.
 inline constexpr std::size_t kUndoLimit = 50;
-// Seconds between autosave starts while changes are unsaved.
-inline constexpr std::int64_t kAutosaveSeconds = 15;
 
 class EditorApp {
  public:
@@ -57,8 +71,10 @@ class EditorApp {
   // tour's second page, the render fonts and the sample script. Never fails;
   // problems end up in the status line. The interface fonts and the look are
   // installed by the drawing layer.
+  // `opening`, when given, is the start path's open begun earlier (see StartFileOpening).
   static EditorApp create(AppServices& services, std::optional<std::filesystem::path> tour_dir,
-                          std::optional<std::filesystem::path> start_path);
+                          std::optional<std::filesystem::path> start_path,
+                          std::optional<StartFileOpening> opening = std::nullopt);
 
   explicit EditorApp(AppServices& services) : services_(&services) {}
 
@@ -68,6 +84,9 @@ class EditorApp {
   bool dirty = false;
   std::size_t current_page = 0;
   std::uint64_t revision = 1;
+  // Bumped by every change to the document (the edit protocol, undo and redo, the
+  // title, a project put in its place), so the autosave can tell there is nothing new.
+  std::uint64_t edit_generation = 0;
   std::map<PageId, std::uint64_t> page_revisions;
   std::vector<ComicProject> undo_stack;  // oldest first
   std::vector<ComicProject> redo_stack;  // newest last
@@ -75,7 +94,10 @@ class EditorApp {
   std::optional<PendingAction> pending_action;
   bool close_confirmed = false;
   bool close_window = false;  // a command asks the window to close; the shell does it after the frame
-  bool recovery_available = false;  // an undecided draft: never overwritten or deleted
+  bool recovery_available = false;  // the banner offers `draft_offer`
+  DraftOffer draft_offer;           // the previous session's draft, while offered
+  // The archives last opened or written, which saves and autosaves copy unchanged photos from.
+  std::shared_ptr<SavedArchives> saved_archives = std::make_shared<SavedArchives>();
 
   // ---- Selection and editing
   std::optional<ElementId> selected;
@@ -101,9 +123,9 @@ class EditorApp {
   // Files dropped on the window this frame, in their order (the canvas takes them).
   std::vector<std::filesystem::path> dropped_files;
   std::optional<Vec2f> drop_pointer;  // where they were dropped (window points), when known
-  // Files being dragged over the window this frame, not yet dropped: they show the
-  // canvas's drop overlay. GLFW reports no drag-over, so on this build only tests fill it.
-  std::vector<std::filesystem::path> hovered_files;
+  // Something is being dragged over the window this frame, not yet dropped (the
+  // platform tells, whatever it carries): the canvas shows its drop overlay.
+  bool files_dragged_over = false;
   std::uint8_t inspector_tab = 0;
 
   // ---- Dialog windows
@@ -128,6 +150,7 @@ class EditorApp {
   // Bumped whenever the recovery file is deleted, so an autosave started
   // before the deletion knows its file is stale.
   std::uint64_t recovery_generation = 0;
+  AutosaveRecord autosave_record;  // which edit the draft on disk holds, and whether the last try failed
 
   // ---- Resources, caches and preferences
   bridge::Fonts fonts;
@@ -159,6 +182,12 @@ class EditorApp {
   void push_undo_once(ComicProject snapshot);
   void checkpoint();
   void mark_changed();
+  // The command under way: from its undo push until its mark_changed (or the end of the frame's
+  // part it ran in). Running out of memory within it takes it back: roll_back_command restores
+  // the project it found, the unsaved mark, the page, the undo and redo lists; false when no
+  // command was under way (nothing of the document had changed).
+  std::optional<CommandRollback> open_command;
+  bool roll_back_command();
   void undo();
   void redo();
   void prune_texture_caches();
@@ -170,10 +199,17 @@ class EditorApp {
   void toggle_multi_select(ElementId id);
 
   // ---- Recovery draft
-  // Deletes the recovery file on behalf of a command (save, open, new project,
-  // close after the prompt). An undecided draft is left alone.
+  // Deletes this session's recovery file on behalf of a command (save, open, new
+  // project, close after the prompt), and a restored draft's set-aside file. A
+  // draft still on offer is left alone.
   void delete_recovery_file();
-  // The banner's decision: the draft is discarded and its file deleted.
+  // Deletes this session's recovery file only (whatever is on offer).
+  void delete_own_recovery_file();
+  // The banner offers `offer` / no longer offers anything (its file stays).
+  void offer_draft(DraftOffer offer);
+  void end_draft_offer();
+  // The banner's "Discard": the offered draft is deleted; this session's own
+  // autosave stays.
   void discard_recovery_draft();
   std::filesystem::path recovery_path() const { return recovery_file_path(settings_dir); }
 
@@ -188,6 +224,8 @@ class EditorApp {
   AppServices& services() const { return *services_; }
 
  private:
+  // Drops selected ids that are not on the current page, and a primary selection outside them.
+  void keep_selection_on_current_page();
   void swap_history(std::vector<ComicProject>& from, std::vector<ComicProject>& to, const char* en,
                     const char* zh);
   AppServices* services_;

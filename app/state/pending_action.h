@@ -7,7 +7,8 @@
 namespace vantrel {
 
 struct PendingAction {
-  enum class Kind : std::uint8_t { Close, NewProject, OpenDialog, OpenPath };
+  // RestoreDraft: the recovery banner's "Restore Draft" over unsaved changes.
+  enum class Kind : std::uint8_t { Close, NewProject, OpenDialog, OpenPath, RestoreDraft };
   Kind kind = Kind::Close;
   std::filesystem::path path;  // OpenPath only
 
@@ -15,6 +16,7 @@ struct PendingAction {
   static PendingAction new_project() { return {Kind::NewProject, {}}; }
   static PendingAction open_dialog() { return {Kind::OpenDialog, {}}; }
   static PendingAction open_path(std::filesystem::path p) { return {Kind::OpenPath, std::move(p)}; }
+  static PendingAction restore_draft() { return {Kind::RestoreDraft, {}}; }
   bool operator==(const PendingAction&) const = default;
 };
 

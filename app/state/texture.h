@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "model/ids.h"
@@ -48,10 +49,22 @@ struct FingerprintedTexture {
   std::weak_ptr<const std::vector<std::uint8_t>> source{};
 };
 
-// A page's thumbnail with the page revision it shows.
+// What a page's thumbnail was drawn from: a fingerprint of the page's saved keys and of the
+// identities of its image buffers, with those buffers held, so that no other bytes can take one
+// of their identities while it is kept. The same content shows the same thumbnail.
+struct PageContent {
+  std::uint64_t fingerprint = 0;
+  std::vector<std::shared_ptr<const std::vector<std::uint8_t>>> photos;  // in stacking order
+  bool operator==(const PageContent&) const = default;
+};
+
+// A page's thumbnail with the page revision it shows and, when known, the content it was drawn
+// from: a page stamped with a new revision (an undo stamps every page) whose content is the
+// same keeps its thumbnail.
 struct ThumbnailTexture {
   std::uint64_t revision = 0;
   TextureHandle texture;
+  std::optional<PageContent> content{};
 };
 
 }  // namespace vantrel

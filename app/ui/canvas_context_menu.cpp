@@ -34,9 +34,8 @@ void canvas_context_menu(EditorApp& app, const std::vector<ComicElement>& elemen
     ImGui::PopStyleVar();
     return;
   }
-  // Keyboard navigation is off, so ImGui leaves Escape to us: it closes the menu (the
-  // shell's Escape may clear the selection in the same frame; the menu does not turn
-  // into the canvas form then).
+  // Escape closes the menu, whatever the navigation did with it first; the shell's
+  // Escape then does nothing else in that frame (the selection stays).
   if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
     ImGui::CloseCurrentPopup();
     ImGui::EndPopup();

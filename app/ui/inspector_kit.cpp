@@ -4,11 +4,11 @@
 #include <cctype>
 #include <cmath>
 
-#include <imgui_stdlib.h>
-
 #include "app/ui/e2e_probe.h"
 #include "app/ui/interface_fonts.h"
+#include "app/ui/keyboard_navigation.h"
 #include "app/ui/visuals.h"
+#include "app/ui/widgets.h"
 #include "model/color.h"
 
 namespace vantrel::ui {
@@ -175,6 +175,8 @@ void begin_section_card(const ThemePalette& palette, const char* title) {
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(style.ItemSpacing.x, kCardItemSpacing * s));
 }
 
+void discard_open_section_cards() { g_cards.clear(); }
+
 void end_section_card() {
   const float s = kit_scale();
   ImGui::PopStyleVar();
@@ -318,13 +320,16 @@ bool field_card(const ThemePalette& palette, const char* id, const char* label, 
 
 float slider_row_width() { return kSliderRowWidth * kit_scale(); }
 
-bool slider_row(const char* id, double& value, ValueRange range) {
+bool slider_row(const ThemePalette& palette, const char* id, double& value, ValueRange range) {
   const float s = kit_scale();
   ImGui::PushID(id);
   ImGui::SetNextItemWidth(kSliderRailWidth * s);
   // The rail shows no text; the number sits in its own field beside it.
   bool changed = ImGui::SliderScalar("##rail", ImGuiDataType_Double, &value, &range.min, &range.max, "",
                                      ImGuiSliderFlags_AlwaysClamp | ImGuiSliderFlags_NoInput);
+  if (range.max > range.min)
+    fill_slider_rail(palette, static_cast<float>((value - range.min) / (range.max - range.min)),
+                     ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
   if (e2e_probe_enabled()) e2e_probe(probe_name("inspector_slider_", id));
   ImGui::SameLine(0, kSliderGap * s);
   ImGui::SetNextItemWidth((kSliderRowWidth - kSliderRailWidth - kSliderGap) * s);
@@ -367,7 +372,7 @@ bool colour_row(const char* id, const SwatchList& swatches, const ThemePalette& 
   ImGui::SameLine();
   ImGui::SetNextItemWidth(kHexFieldWidth * s);
   ImGui::PushFont(interface_fonts().mono);
-  changed |= ImGui::InputText("##hex", &target);
+  changed |= typed_text_field("##hex", target);
   ImGui::PopFont();
   if (e2e_probe_enabled()) e2e_probe(probe_name("inspector_colour_", id) + "_hex");
   float frame_h = ImGui::GetFrameHeight();
@@ -385,6 +390,7 @@ bool colour_row(const char* id, const SwatchList& swatches, const ThemePalette& 
     ImDrawList* dl = ImGui::GetWindowDrawList();
     dl->AddRectFilled(lo, hi, colour_u32(parse_hex_color(swatches[i])), kSwatchRounding * s);
     dl->AddRect(lo, hi, colour_u32(palette.border), kSwatchRounding * s, 0, 1.0f * s);
+    focus_ring();
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", std::string(swatches[i]).c_str());
     if (e2e_probe_enabled()) e2e_probe(probe_name("inspector_colour_", id) + "_swatch_" + std::to_string(i));
     ImGui::PopID();
@@ -435,7 +441,8 @@ float page_name_field_width() { return kPageNameWidth * kit_scale(); }
 void page_name_field(ComicPage& page, EditSession& session) {
   std::string name = page.name;
   ImGui::SetNextItemWidth(page_name_field_width());
-  if (ImGui::InputText("##page_name", &name)) set_page_name(page, std::move(name), session);
+  if (typed_text_field("##page_name", name)) set_page_name(page, std::move(name), session);
+  if (e2e_probe_enabled()) e2e_probe("inspector_page_name");
 }
 
 namespace {

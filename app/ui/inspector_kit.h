@@ -34,6 +34,8 @@ ImFont* kit_font(float points, bool strong);
 // ---- Section card: a titled, framed body spanning the available width.
 void begin_section_card(const ThemePalette& palette, const char* title);
 void end_section_card();
+// Forgets the cards of a drawing cut short (running out of memory) before their end.
+void discard_open_section_cards();
 template <class Body>
 void section_card(const ThemePalette& palette, const char* title, Body&& body) {
   begin_section_card(palette, title);
@@ -79,13 +81,14 @@ bool selectable_text(const char* id, const std::string& text, bool selected);
 bool field_card(const ThemePalette& palette, const char* id, const char* label, double& value, ValueRange range,
                 float speed, const char* suffix, float width);
 float slider_row_width();
-bool slider_row(const char* id, double& value, ValueRange range);
+// The rail is filled from its left end to the handle.
+bool slider_row(const ThemePalette& palette, const char* id, double& value, ValueRange range);
 // A labelled slider row on a working value; `store` writes it on a change.
 template <class Store>
 void slider_line(const ThemePalette& palette, const char* label, const char* id, SliderView view, Store&& store) {
   labeled_row(palette, label, slider_row_width());
   double value = view.value;
-  if (slider_row(id, value, view.range)) store(value);
+  if (slider_row(palette, id, value, view.range)) store(value);
 }
 float colour_row_width();
 bool colour_row(const char* id, const SwatchList& swatches, const ThemePalette& palette, std::string& target);

@@ -3,8 +3,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <memory>
+#include <filesystem>
+#include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,7 @@
 
 #include "assets/embedded_assets.h"
 #include "platform/platform.h"
-#include "project/folder_files.h"
+#include "render/text/font_files.h"
 #include "util/utf8.h"
 
 namespace vantrel::ui {
@@ -26,74 +28,88 @@ std::string g_extra_text;
 std::set<char32_t> g_known;
 constexpr std::size_t kMaxExtraGlyphs = 8192;  // our bound on the atlas's growth
 
-// A system face the atlas may use: its bytes and face index, kept alive for
-// the atlas (which does not own them).
+// A system face the atlas may use: the file and face index found once, and the file's bytes
+// while the atlas is being built (the atlas does not own them, see add_shared_font).
 struct SystemFace {
-  std::vector<unsigned char> bytes;
+  std::filesystem::path path;
   int index = 0;
+  FontBytes bytes;
 };
-std::vector<std::unique_ptr<SystemFace>> g_system_faces;
 
-// The system faces are looked up once: an atlas rebuild for new document
-// characters must not query fontconfig and read the CJK collection again.
+// The system faces are looked up once: an atlas rebuild for new document characters must not
+// query fontconfig again. Their bytes are read again for a rebuild (shared with the lettering's
+// faces when it is the same file), since between builds the atlas needs none of them.
 struct SystemFaces {
   bool looked_up = false;
-  SystemFace* cjk = nullptr;
-  SystemFace* symbols = nullptr;
+  std::optional<SystemFace> cjk;
+  std::optional<SystemFace> symbols;
 };
 SystemFaces g_found;
 
-// A larger file is not read: our limit, well above the largest CJK collections (about 100 MB).
-constexpr std::uint64_t kMaxSystemFontBytes = 256ull << 20;
-
-// Reads the first candidate that parses and has a glyph for `probe`.
-SystemFace* find_system_face(const std::vector<platform::FontCandidate>& candidates, char32_t probe) {
+// The first candidate that parses and has a glyph for `probe`, its bytes held.
+std::optional<SystemFace> find_system_face(const std::vector<platform::FontCandidate>& candidates, char32_t probe) {
   FT_Library lib = nullptr;
-  if (FT_Init_FreeType(&lib) != 0) return nullptr;
-  SystemFace* found = nullptr;
+  if (FT_Init_FreeType(&lib) != 0) return std::nullopt;
+  std::optional<SystemFace> found;
   for (const auto& candidate : candidates) {
     // One read of the whole file: the CJK collections are tens of megabytes.
-    auto bytes = read_regular_file_capped(candidate.path, kMaxSystemFontBytes);
-    if (!bytes || bytes->empty()) continue;
-    auto face_data = std::make_unique<SystemFace>();
-    face_data->bytes = std::move(*bytes);
-    face_data->index = candidate.face_index;
+    FontBytes bytes = shared_font_file(candidate.path);
+    if (!bytes) continue;
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(lib, face_data->bytes.data(), static_cast<FT_Long>(face_data->bytes.size()),
-                           candidate.face_index, &face) != 0)
+    if (FT_New_Memory_Face(lib, bytes->data(), static_cast<FT_Long>(bytes->size()), candidate.face_index, &face) != 0)
       continue;
     bool covers = FT_Get_Char_Index(face, probe) != 0;
     FT_Done_Face(face);
     if (!covers) continue;
-    g_system_faces.push_back(std::move(face_data));
-    found = g_system_faces.back().get();
+    found = SystemFace{candidate.path, candidate.face_index, std::move(bytes)};
     break;
   }
   FT_Done_FreeType(lib);
   return found;
 }
 
+// The face's bytes for a build: still held, or read again. False when the file cannot be read
+// any more (the atlas is then built without it).
+bool hold_bytes(std::optional<SystemFace>& face) {
+  if (face && !face->bytes) face->bytes = shared_font_file(face->path);
+  return face && face->bytes;
+}
+
+// ImGui copies the font bytes of every font it does not own (AddFont duplicates them when
+// FontDataOwnedByAtlas is false), so the sixteen sizes of a CJK collection would each hold a
+// copy of tens of megabytes. The bytes are handed over as owned, which the atlas takes without
+// copying, and the ownership taken back at once: every size reads our one buffer, which the
+// atlas never frees and which we keep alive until release_interface_font_inputs.
+ImFont* add_shared_font(ImGuiIO& io, std::span<const std::uint8_t> bytes, float size, ImFontConfig config,
+                        const ImWchar* ranges) {
+  config.FontData = const_cast<std::uint8_t*>(bytes.data());
+  config.FontDataSize = static_cast<int>(bytes.size());
+  config.FontDataOwnedByAtlas = true;
+  config.SizePixels = size;
+  config.GlyphRanges = ranges;
+  ImFont* font = io.Fonts->AddFont(&config);
+  io.Fonts->ConfigData.back().FontDataOwnedByAtlas = false;
+  return font;
+}
+
 ImFont* add_embedded(ImGuiIO& io, std::string_view asset, float size, const ImWchar* ranges, unsigned flags) {
   auto bytes = embedded_asset(asset);
   if (bytes.empty()) return nullptr;
-  ImFontConfig config;
-  config.FontDataOwnedByAtlas = false;  // embedded bytes live as long as the program
+  ImFontConfig config;  // the embedded bytes live as long as the program
   config.FontBuilderFlags = flags;
   config.OversampleH = 1;
-  return io.Fonts->AddFontFromMemoryTTF(const_cast<std::uint8_t*>(bytes.data()), static_cast<int>(bytes.size()),
-                                        size, &config, ranges);
+  return add_shared_font(io, bytes, size, config, ranges);
 }
 
-void merge_system(ImGuiIO& io, const SystemFace* face, float size, const ImWchar* ranges, unsigned flags) {
-  if (!face) return;
+void merge_system(ImGuiIO& io, const std::optional<SystemFace>& face, float size, const ImWchar* ranges,
+                  unsigned flags) {
+  if (!face || !face->bytes) return;
   ImFontConfig config;
   config.MergeMode = true;
-  config.FontDataOwnedByAtlas = false;
   config.FontNo = face->index;
   config.FontBuilderFlags = flags;
   config.OversampleH = 1;
-  io.Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(face->bytes.data()), static_cast<int>(face->bytes.size()),
-                                 size, &config, ranges);
+  add_shared_font(io, *face->bytes, size, config, ranges);
 }
 
 }  // namespace
@@ -145,10 +161,11 @@ void install_interface_fonts(ImGuiIO& io, float scale) {
     g_found.symbols = find_system_face(platform::interface_symbol_candidates(), U'↩');
     g_found.looked_up = true;
   }
-  SystemFace* cjk = g_found.cjk;
-  SystemFace* symbols = g_found.symbols;
+  const std::optional<SystemFace>& cjk = g_found.cjk;
+  const std::optional<SystemFace>& symbols = g_found.symbols;
   g_fonts = {};
-  g_fonts.has_cjk = cjk != nullptr;
+  g_fonts.has_cjk = hold_bytes(g_found.cjk);
+  hold_bytes(g_found.symbols);
 
   auto family = [&](std::string_view asset, float points, unsigned flags) -> ImFont* {
     float px = points * scale;
@@ -188,6 +205,20 @@ void install_interface_fonts(ImGuiIO& io, float scale) {
   }
   io.Fonts->Build();
   io.FontDefault = g_fonts.body;
+}
+
+}  // namespace vantrel::ui
+
+namespace vantrel::ui {
+
+void release_interface_font_inputs(ImGuiIO& io) {
+  if (!io.Fonts->IsBuilt()) return;
+  // The fonts keep their glyphs; what built them (and the CPU copy of the texture) is not
+  // needed until the next install_interface_fonts, which gathers it again.
+  io.Fonts->ClearInputData();
+  io.Fonts->ClearTexData();
+  if (g_found.cjk) g_found.cjk->bytes.reset();
+  if (g_found.symbols) g_found.symbols->bytes.reset();
 }
 
 }  // namespace vantrel::ui

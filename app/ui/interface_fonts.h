@@ -40,6 +40,11 @@ void forget_interface_fonts();
 // Builds the atlas; `scale` is the window's content scale (logical points to pixels).
 void install_interface_fonts(ImGuiIO& io, float scale);
 
+// Lets go of what built the atlas once its texture is uploaded: the font bytes, the glyph
+// ranges and the CPU copy of the texture (tens of megabytes with a CJK face). The fonts keep
+// their glyphs; the next install_interface_fonts reads the faces again.
+void release_interface_font_inputs(ImGuiIO& io);
+
 // Every character beyond ASCII that the interface's texts use.
 std::string_view interface_glyph_text();
 

@@ -5,13 +5,17 @@
 #include <string>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "app/commands/asset_insert.h"
 #include "app/commands/layout_commands.h"
 #include "app/commands/page_commands.h"
+#include "app/frame/out_of_memory_guard.h"
 #include "app/ui/e2e_probe.h"
+#include "app/ui/inspector_kit.h"
 #include "app/ui/panels/panels.h"
 #include "app/ui/windows/windows.h"
+#include "image/image_decode.h"
 
 namespace vantrel::ui {
 
@@ -25,6 +29,14 @@ constexpr float kPagesMin = 180.0f, kPagesMax = 260.0f;
 constexpr float kInspectorMin = 276.0f, kInspectorMax = 340.0f;
 constexpr float kSplitterWidth = 6.0f;
 
+constexpr const char* kTopBarId = "##top_bar";
+constexpr const char* kBannerId = "##draft_banner";
+constexpr const char* kPagesId = "##pages";
+constexpr const char* kInspectorId = "##inspector";
+constexpr const char* kStatusBarId = "##status_bar";
+constexpr const char* kShelfId = "##shelf";
+constexpr const char* kCanvasId = "##canvas";
+
 constexpr ImGuiWindowFlags kPanelFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove |
                                          ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoSavedSettings |
                                          ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoCollapse |
@@ -32,12 +44,13 @@ constexpr ImGuiWindowFlags kPanelFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWind
 
 // Opens a fixed panel window over `region`; the body runs between begin and end.
 template <class Body>
-void panel(const char* id, const PanelRegion& region, Body&& body, bool padded = true) {
+void panel(const char* id, const PanelRegion& region, Body&& body, bool padded = true,
+           ImGuiWindowFlags extra_flags = 0) {
   ImGui::SetNextWindowPos(region.min);
   ImGui::SetNextWindowSize(ImVec2(region.width(), region.height()));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
   if (!padded) ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-  if (ImGui::Begin(id, nullptr, kPanelFlags)) body();
+  if (ImGui::Begin(id, nullptr, kPanelFlags | extra_flags)) body();
   ImGui::End();
   ImGui::PopStyleVar(padded ? 1 : 2);
 }
@@ -48,17 +61,40 @@ float splitter(const char* id, float x, float top, float bottom) {
   ImGui::SetNextWindowSize(ImVec2(kSplitterWidth, bottom - top));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+  // Only as wide as its handle: at ImGui's minimum window width it would cover the
+  // panels' edges and take their clicks.
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1, 1));
   ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0, 0, 0, 0));
   float delta = 0.0f;
-  if (ImGui::Begin(id, nullptr, kPanelFlags & ~ImGuiWindowFlags_NoBringToFrontOnFocus)) {
+  // A splitter is never a keyboard stop.
+  if (ImGui::Begin(id, nullptr, (kPanelFlags & ~ImGuiWindowFlags_NoBringToFrontOnFocus) | ImGuiWindowFlags_NoNav)) {
     ImGui::InvisibleButton("##split", ImVec2(kSplitterWidth, bottom - top));
     if (ImGui::IsItemHovered() || ImGui::IsItemActive()) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
     if (ImGui::IsItemActive()) delta = ImGui::GetIO().MouseDelta.x;
   }
   ImGui::End();
   ImGui::PopStyleColor();
-  ImGui::PopStyleVar(2);
+  ImGui::PopStyleVar(3);
   return delta;
+}
+
+// Ends the windows, children, popups, groups, IDs, styles, colours and fonts that a drawing cut
+// short left open, window by window as ImGui's own recovery does, with the fonts each window
+// pushed (which that recovery leaves), so the frame can still be rendered.
+void close_open_stacks() {
+  ImGuiContext& g = *GImGui;
+  // A draw list left split into channels (section cards, page cards) aliases its buffers with a
+  // channel's: merged back first, or the next frame would free them twice.
+  for (int i = 0; i < g.CurrentWindowStack.Size; ++i) g.CurrentWindowStack[i].Window->DrawList->ChannelsMerge();
+  discard_open_section_cards();
+  for (;;) {
+    ImGui::ErrorCheckEndWindowRecover(nullptr);
+    const ImGuiWindowStackData& top = g.CurrentWindowStack.back();
+    while (g.FontStack.Size > top.StackSizesOnBegin.SizeOfFontStack) ImGui::PopFont();
+    if (g.CurrentWindowStack.Size <= 1) break;  // the frame's own fallback window stays
+    if (g.CurrentWindow->Flags & ImGuiWindowFlags_ChildWindow) ImGui::EndChild();
+    else ImGui::End();
+  }
 }
 
 PanelRegion region_of(const PanelPlacement::Rect& r) { return {ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1)}; }
@@ -81,6 +117,9 @@ void probe_state(const EditorApp& app, const PanelPlacement& at) {
   e2e_probe_value("redo_depth", static_cast<double>(app.redo_stack.size()));
   const ComicPage* page = app.current_page_ptr();
   e2e_probe_value("element_count", page ? static_cast<double>(page->elements.size()) : 0.0);
+  const ImageDecodeCounts decodes = image_decode_counts();
+  e2e_probe_value("photo_decodes", static_cast<double>(decodes.total()));
+  e2e_probe_value("photo_full_decodes", static_cast<double>(decodes.full));
 }
 
 void draw_panels(EditorApp& app, bool lang, MainWindowLayout& layout, float scale) {
@@ -92,19 +131,21 @@ void draw_panels(EditorApp& app, bool lang, MainWindowLayout& layout, float scal
 
   probe_state(app, at);
   PanelRegion top = region_of(at.top_bar);
-  panel("##top_bar", top, [&] {
+  panel(kTopBarId, top, [&] {
     layout.top_bar_narrow = top_bar_is_narrow(ImGui::GetContentRegionAvail().x, scale);
     top_bar_panel(app, lang, layout.top_bar_narrow);
   });
-  if (at.banner) panel("##draft_banner", region_of(*at.banner), [&] { draft_banner_panel(app, lang); });
+  if (at.banner) panel(kBannerId, region_of(*at.banner), [&] { draft_banner_panel(app, lang); });
   PanelRegion pages = region_of(at.pages);
-  panel("##pages", pages, [&] { show_pages_panel(lang, app, pages); });
+  panel(kPagesId, pages, [&] { show_pages_panel(lang, app, pages); });
   PanelRegion inspector = region_of(at.inspector);
-  panel("##inspector", inspector, [&] { show_inspector_panel(app, inspector); });
-  panel("##status_bar", region_of(at.status_bar), [&] { status_bar_panel(app, lang); });
-  if (at.shelf) panel("##shelf", region_of(*at.shelf), [&] { shelf_panel(app, lang); });
+  panel(kInspectorId, inspector, [&] { show_inspector_panel(app, inspector); });
+  panel(kStatusBarId, region_of(at.status_bar), [&] { status_bar_panel(app, lang); });
+  if (at.shelf) panel(kShelfId, region_of(*at.shelf), [&] { shelf_panel(app, lang); });
   PanelRegion canvas = region_of(at.canvas);
-  panel("##canvas", canvas, [&] { show_canvas(app, canvas); }, false);
+  // The canvas takes no keyboard focus: Space, the arrows and Delete are its keys
+  // whenever it has been clicked.
+  panel(kCanvasId, canvas, [&] { show_canvas(app, canvas); }, false, ImGuiWindowFlags_NoNav);
 
   layout.pages_width += splitter("##pages_split", pages.max.x, pages.min.y, pages.max.y) / scale;
   layout.inspector_width -= splitter("##inspector_split", inspector.min.x, inspector.min.y, inspector.max.y) / scale;
@@ -182,6 +223,10 @@ void draw_windows(EditorApp& app, float scale) {
 
 }  // namespace
 
+std::vector<std::string> panel_tab_order() {
+  return {kTopBarId, kBannerId, kPagesId, kCanvasId, kInspectorId, kShelfId, kStatusBarId};
+}
+
 bool top_bar_is_narrow(float available_width, float scale) { return available_width < kNarrowTopBarWidth * scale; }
 
 PanelPlacement place_panels(float x, float y, float width, float height, bool banner, bool shelf,
@@ -228,6 +273,7 @@ const char* unsaved_changes_message(const PendingAction& action, bool zh) {
       return zh ? "新建项目前是否保存当前漫画的修改？" : "Save changes to the current comic before creating a new one?";
     case PendingAction::Kind::OpenDialog:
     case PendingAction::Kind::OpenPath:
+    case PendingAction::Kind::RestoreDraft:  // restoring opens the draft's file in its place
       return zh ? "打开其他文件前是否保存当前漫画的修改？"
                 : "Save changes to the current comic before opening another file?";
   }
@@ -235,8 +281,10 @@ const char* unsaved_changes_message(const PendingAction& action, bool zh) {
 }
 
 void draw_main_window(EditorApp& app, bool frame_chinese, MainWindowLayout& layout, float scale) {
-  draw_panels(app, frame_chinese, layout, scale);
-  draw_windows(app, scale);
+  // Buttons run their commands while the panels are drawn: running out of memory in one leaves
+  // ImGui's stacks open where it stopped, so they are closed before the frame is rendered.
+  if (!run_guarded(app, [&] { draw_panels(app, frame_chinese, layout, scale); })) close_open_stacks();
+  if (!run_guarded(app, [&] { draw_windows(app, scale); })) close_open_stacks();
 }
 
 }  // namespace vantrel::ui

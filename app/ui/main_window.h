@@ -3,6 +3,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/state/editor_app.h"
 
@@ -35,6 +37,10 @@ struct PanelPlacement {
 };
 PanelPlacement place_panels(float x, float y, float width, float height, bool banner, bool shelf,
                             const MainWindowLayout& layout, float scale);
+
+// The panels' window names in the order Tab goes through them: across the top,
+// then the columns from left to right, the bars under the canvas last.
+std::vector<std::string> panel_tab_order();
 
 // Draws the panels with the frame language, then the windows (which read the
 // language afresh), acting on the windows' choices after drawing them.

@@ -147,6 +147,7 @@ void edit_project_title(EditorApp& app, std::string title) {
   if (title == app.project.title) return;
   app.project.title = std::move(title);
   app.dirty = true;
+  ++app.edit_generation;  // no undo step, but a change the autosave must write
 }
 
 }  // namespace vantrel

@@ -30,8 +30,20 @@ struct DecodedSize {
 std::optional<DecodedSize> decoded_size_from_header(std::span<const std::uint8_t> bytes, std::uint32_t target_width,
                                                     std::uint32_t target_height);
 
-// How many decodes (raster or SVG, whatever their outcome) this process has begun, on every
-// thread: tests and benchmarks count the work done with it.
-std::uint64_t image_decode_count();
+// The image fitted within fit_side x fit_side by reduce_to_fit, for drawings that show it small:
+// a JPEG is decoded at a libjpeg reduction that still covers that fit, so a camera photo is never
+// decoded at its full size for it; other raster formats decode at their own size first. SVG is
+// rasterized into the target box, then fitted. Nothing when decode_image_bytes would give nothing.
+std::optional<RgbaBitmap> decode_image_reduced(std::span<const std::uint8_t> bytes, std::uint32_t fit_side,
+                                               std::uint32_t target_width, std::uint32_t target_height);
+
+// How many images this process has decoded so far (every call that reached a decoder,
+// whatever its outcome): tests and benchmarks count work with it rather than time it.
+struct ImageDecodeCounts {
+  std::uint64_t full = 0;     // decode_image_bytes and decode_image_premultiplied
+  std::uint64_t reduced = 0;  // decode_image_reduced
+  std::uint64_t total() const { return full + reduced; }
+};
+ImageDecodeCounts image_decode_counts();
 
 }  // namespace vantrel

@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <climits>
+#include <cmath>
 #include <csetjmp>
 #include <new>
 #include <vector>
@@ -59,6 +60,7 @@ void cmyk_to_rgba_in_place(RgbaBitmap& b) {
 }
 
 struct JpegState {
+  std::uint32_t fit_side = 0;  // 0: at full size; else the reduction that still covers this fit
   jpeg_decompress_struct cinfo{};
   JpegErrors errors{};
   jpeg_progress_mgr progress{};
@@ -81,7 +83,12 @@ bool run_jpeg_decode(JpegState& s) {
   jpeg_read_header(&s.cinfo, TRUE);
   s.cmyk = s.cinfo.jpeg_color_space == JCS_CMYK || s.cinfo.jpeg_color_space == JCS_YCCK;
   s.cinfo.out_color_space = s.cmyk ? JCS_CMYK : s.colour_out;
-  const JDIMENSION width = s.cinfo.image_width, height = s.cinfo.image_height;
+  // The limits are those of the full image, whatever size it is decoded at.
+  if (!image_size_allowed(s.cinfo.image_width, s.cinfo.image_height)) return false;
+  s.cinfo.scale_num = 1;
+  s.cinfo.scale_denom = jpeg_reduction_for(s.cinfo.image_width, s.cinfo.image_height, s.fit_side);
+  jpeg_calc_output_dimensions(&s.cinfo);
+  const JDIMENSION width = s.cinfo.output_width, height = s.cinfo.output_height;
   s.bitmap = allocate_rgba_bitmap(width, height);
   if (!s.bitmap) return false;
   s.rows.resize(height);
@@ -100,11 +107,13 @@ bool run_jpeg_decode(JpegState& s) {
 }
 
 // The pixels with libjpeg's output in `colour_out` (CMYK files are converted to straight RGBA here).
-std::optional<RgbaBitmap> decode_jpeg_as(std::span<const std::uint8_t> bytes, J_COLOR_SPACE colour_out, bool& cmyk) {
+std::optional<RgbaBitmap> decode_jpeg_at(std::span<const std::uint8_t> bytes, std::uint32_t fit_side,
+                                         J_COLOR_SPACE colour_out, bool& cmyk) {
   if (bytes.empty() || bytes.size() > ULONG_MAX) return std::nullopt;
   JpegState s;
-  s.bytes = bytes;
+  s.fit_side = fit_side;
   s.colour_out = colour_out;
+  s.bytes = bytes;
   s.cinfo.err = jpeg_std_error(&s.errors.mgr);
   s.errors.mgr.error_exit = jpeg_quiet_error;
   s.errors.mgr.emit_message = jpeg_message;
@@ -113,6 +122,7 @@ std::optional<RgbaBitmap> decode_jpeg_as(std::span<const std::uint8_t> bytes, J_
   try {
     ok = run_jpeg_decode(s);
   } catch (const std::bad_alloc&) {
+    note_allocation_failure();
     ok = false;
   }
   if (s.created) jpeg_destroy_decompress(&s.cinfo);
@@ -122,11 +132,30 @@ std::optional<RgbaBitmap> decode_jpeg_as(std::span<const std::uint8_t> bytes, J_
   return std::move(s.bitmap);
 }
 
+std::optional<RgbaBitmap> decode_jpeg_at(std::span<const std::uint8_t> bytes, std::uint32_t fit_side) {
+  bool cmyk = false;
+  return decode_jpeg_at(bytes, fit_side, JCS_EXT_RGBA, cmyk);
+}
+
 }  // namespace
 
-std::optional<RgbaBitmap> decode_jpeg(std::span<const std::uint8_t> bytes) {
-  bool cmyk = false;
-  return decode_jpeg_as(bytes, JCS_EXT_RGBA, cmyk);
+unsigned jpeg_reduction_for(std::uint32_t width, std::uint32_t height, std::uint32_t fit_side) {
+  if (fit_side == 0 || width == 0 || height == 0 || (width <= fit_side && height <= fit_side)) return 1;
+  // The fitted size as reduce_to_fit makes it: round(side x k), k = min(fit / width, fit / height).
+  const double k = std::fmin(static_cast<double>(fit_side) / width, static_cast<double>(fit_side) / height);
+  const double fit_w = std::fmax(1.0, std::round(width * k)), fit_h = std::fmax(1.0, std::round(height * k));
+  for (unsigned denom : {8u, 4u, 2u}) {
+    // libjpeg rounds a reduced side up.
+    const double w = std::ceil(static_cast<double>(width) / denom), h = std::ceil(static_cast<double>(height) / denom);
+    if (w >= fit_w && h >= fit_h) return denom;
+  }
+  return 1;
+}
+
+std::optional<RgbaBitmap> decode_jpeg(std::span<const std::uint8_t> bytes) { return decode_jpeg_at(bytes, 0); }
+
+std::optional<RgbaBitmap> decode_jpeg_reduced(std::span<const std::uint8_t> bytes, std::uint32_t fit_side) {
+  return decode_jpeg_at(bytes, fit_side);
 }
 
 std::optional<PremultipliedPhoto> decode_jpeg_premultiplied(std::span<const std::uint8_t> bytes) {
@@ -134,7 +163,7 @@ std::optional<PremultipliedPhoto> decode_jpeg_premultiplied(std::span<const std:
   // native words' byte order directly.
   constexpr J_COLOR_SPACE kNativeWords = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
   bool cmyk = false;
-  auto bitmap = decode_jpeg_as(bytes, kNativeWords, cmyk);
+  auto bitmap = decode_jpeg_at(bytes, 0, kNativeWords, cmyk);
   if (!bitmap) return std::nullopt;
   if (cmyk) return premultiply_in_place(std::move(*bitmap));
   PremultipliedPhoto photo;

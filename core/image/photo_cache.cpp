@@ -6,6 +6,7 @@
 #include <new>
 
 #include "image/image_decode.h"
+#include "image/image_reduce.h"
 #include "image/svg_rasterize.h"
 #include "util/parallel_for.h"
 #include "util/physical_memory.h"
@@ -41,7 +42,8 @@ bool adjustments_are_identity(const ImageAdjustments& a) {
 
 bool PhotoCache::Key::operator==(const Key& o) const {
   return identity == o.identity && target_width == o.target_width && target_height == o.target_height &&
-         form == o.form && has_adjustments == o.has_adjustments &&
+         form == o.form && reduced_side == o.reduced_side && scaled_decode == o.scaled_decode &&
+         has_adjustments == o.has_adjustments &&
          (!has_adjustments || same_adjustments(adjustments, o.adjustments));
 }
 
@@ -49,6 +51,7 @@ std::size_t PhotoCache::KeyHash::operator()(const Key& k) const {
   std::size_t h = std::hash<const void*>{}(k.identity);
   hash_mix(h, (static_cast<std::uint64_t>(k.target_width) << 32) | k.target_height);
   hash_mix(h, static_cast<std::uint64_t>(k.form));
+  hash_mix(h, (static_cast<std::uint64_t>(k.scaled_decode) << 32) | k.reduced_side);
   if (k.has_adjustments) {
     const auto& a = k.adjustments;
     for (float f : {a.filter_intensity, a.instant_alpha_tolerance, a.exposure, a.contrast, a.saturation, a.warmth})
@@ -257,6 +260,87 @@ void PhotoCache::decode_all(std::span<const ImageData* const> photos, std::uint3
   });
 }
 
+std::shared_ptr<const RgbaBitmap> PhotoCache::reduced(const ImageData& data, std::uint32_t target_width,
+                                                      std::uint32_t target_height) {
+  if (data.empty()) return nullptr;
+  Key key = key_for(data, target_width, target_height, nullptr, Form::Straight);
+  key.reduced_side = kReducedPhotoSide;
+  return fetch(key, data, keep_straight_, nullptr, [&] {
+           Value v;
+           // The full decode lives only while the copy is made: the canvas needs the copy alone.
+           if (auto bitmap = decode_image_bytes(data.bytes(), target_width, target_height)) {
+             if (bitmap->width > kReducedPhotoSide || bitmap->height > kReducedPhotoSide)
+               *bitmap = reduce_to_fit(*bitmap, kReducedPhotoSide);
+             v.bitmap = std::make_shared<const RgbaBitmap>(std::move(*bitmap));
+           }
+           return v;
+         })
+      .bitmap;
+}
+
+std::shared_ptr<const RgbaBitmap> PhotoCache::scaled_copy(const ImageData& data, std::uint32_t fit_side,
+                                                          std::uint32_t target) {
+  Key key = key_for(data, target, target, nullptr, Form::Straight);
+  key.reduced_side = fit_side;
+  key.scaled_decode = true;
+  return fetch(key, data, keep_straight_, nullptr, [&] {
+           Value v;
+           if (auto bitmap = decode_image_reduced(data.bytes(), fit_side, target, target))
+             v.bitmap = std::make_shared<const RgbaBitmap>(std::move(*bitmap));
+           return v;
+         })
+      .bitmap;
+}
+
+std::shared_ptr<const PremultipliedPhoto> PhotoCache::reduced_premultiplied(const ImageData& data, std::uint32_t side,
+                                                                            const ImageAdjustments* adjustments,
+                                                                            PhotoCache& source) {
+  if (data.empty() || side == 0) return nullptr;
+  side = std::min(side, kReducedPhotoSide);
+  Key key = key_for(data, side, side, adjustments, Form::Premultiplied);
+  key.reduced_side = side;
+  return fetch(key, data, true, nullptr, [&] {
+           Value v;
+           std::optional<PremultipliedPhoto> photo;
+           if (key.has_adjustments) {
+             std::shared_ptr<const RgbaBitmap> copy = source.scaled_copy(data, kReducedPhotoSide, side);
+             if (!copy) return v;
+             photo = premultiply(reduce_to_fit(apply_image_adjustments(*copy, *adjustments), side));
+           } else {
+             // Decoded at the reduction this side needs; no larger copy is made or kept for it.
+             std::optional<RgbaBitmap> copy = decode_image_reduced(data.bytes(), side, side, side);
+             if (!copy) return v;
+             photo = premultiply(*copy);
+           }
+           if (photo) v.photo = std::make_shared<const PremultipliedPhoto>(std::move(*photo));
+           return v;
+         })
+      .photo;
+}
+
+void PhotoCache::drop_unreferenced(std::initializer_list<PhotoCache*> caches) {
+  // Nothing else ever holds two of these locks, so taking them in the order given is safe.
+  std::vector<std::unique_lock<std::mutex>> locks;
+  for (PhotoCache* cache : caches) locks.emplace_back(cache->mutex_);
+  // The caches' own holds on each buffer; any hold beyond them is someone else's.
+  std::unordered_map<const void*, long> held;
+  for (PhotoCache* cache : caches)
+    for (const Entry& entry : cache->lru_)
+      if (entry.bytes_owner) ++held[entry.bytes_owner.get()];
+  for (PhotoCache* cache : caches) {
+    for (auto it = cache->lru_.begin(); it != cache->lru_.end();) {
+      // A pinned entry is being drawn from: it goes when its pins do.
+      if (it->pins == 0 && it->bytes_owner && it->bytes_owner.use_count() <= held[it->bytes_owner.get()]) {
+        cache->used_ -= it->cost;
+        cache->index_.erase(it->key);
+        it = cache->lru_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+}
+
 void PhotoCache::clear() {
   std::lock_guard lock(mutex_);
   index_.clear();
@@ -269,6 +353,30 @@ void PhotoCache::clear() {
 void PhotoCache::drop_unpinned() {
   std::lock_guard lock(mutex_);
   evict_to(0);
+}
+
+std::size_t PhotoCache::release_unheld() {
+  std::list<Entry> released;  // freed after the lock is let go
+  {
+    std::lock_guard lock(mutex_);
+    for (auto it = lru_.begin(); it != lru_.end();) {
+      const Value& v = it->value;
+      // Copies are handed out under this lock, so a count of one means only this entry holds it.
+      const bool held = it->pins > 0 || (v.bitmap && v.bitmap.use_count() > 1) || (v.photo && v.photo.use_count() > 1);
+      if (held || (!v.bitmap && !v.photo)) {
+        ++it;
+        continue;
+      }
+      used_ -= it->cost;
+      index_.erase(it->key);
+      auto next = std::next(it);
+      released.splice(released.end(), lru_, it);
+      it = next;
+    }
+  }
+  std::size_t bytes = 0;
+  for (const Entry& e : released) bytes += e.cost;
+  return bytes;
 }
 
 void PhotoCache::set_budget(std::size_t budget_bytes) {
@@ -306,6 +414,13 @@ PhotoCache& shared_photo_cache() {
   // Never destroyed: the application's drawing workers live for the program and may still be
   // drawing while static objects are destroyed at exit, and this one may have been made after them.
   static PhotoCache* const cache = new PhotoCache;
+  return *cache;
+}
+
+PhotoCache& small_photo_cache() {
+  // Our own choice: the small copies of about a thousand photos, premultiplied only. Never
+  // destroyed, for the reason given above.
+  static PhotoCache* const cache = new PhotoCache(192u * 1024 * 1024, false);
   return *cache;
 }
 

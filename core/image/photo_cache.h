@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <initializer_list>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -82,6 +83,31 @@ class PhotoCache {
   void decode_all(std::span<const ImageData* const> photos, std::uint32_t target_width,
                   std::uint32_t target_height);
 
+  // ---- Reduced copies, for the interface's drawings that show a photo small (exports never use them)
+  // The canvas's copy: reduce_to_fit(decode_image_bytes(data, target), kReducedPhotoSide), exactly
+  // (decoded at its own size; only the copy is kept). The target only counts for SVG, as above.
+  std::shared_ptr<const RgbaBitmap> reduced(const ImageData& data, std::uint32_t target_width,
+                                            std::uint32_t target_height);
+  // The copy that renders at reduced detail draw (thumbnails, canvas pictures), made by
+  // decode_image_reduced, so a large JPEG is decoded at a libjpeg reduction, never at its full
+  // size: the photo fitted within `side` (at most kReducedPhotoSide; SVG rasterized into a `side`
+  // box), premultiplied; kept in this cache. With adjustments, the photo is fitted within
+  // kReducedPhotoSide, adjusted, then fitted within `side`: the looks that depend on the image's
+  // size (halftone cells, edges) stay as the canvas shows them; that copy is kept in `source`, so
+  // other settings of the same photo decode nothing. nullptr when the bytes do not decode.
+  std::shared_ptr<const PremultipliedPhoto> reduced_premultiplied(const ImageData& data, std::uint32_t side,
+                                                                  const ImageAdjustments* adjustments,
+                                                                  PhotoCache& source);
+
+  // Drops the entries of photos that nothing but these caches holds any more (gone from the
+  // project and its undo history), so that cached copies never keep image bytes alive for long.
+  static void drop_unreferenced(std::initializer_list<PhotoCache*> caches);
+
+  // Drops every decoded or adjusted photo that nothing but the cache holds (a program at rest
+  // keeps none it does not show); entries still in use (pinned ones too), and remembered failures, stay.
+  // Returns the bytes let go.
+  std::size_t release_unheld();
+
   // Drops every entry, pinned ones too (their pins then hold nothing).
   void clear();
   // Drops every entry that is not pinned (work that will ask for nothing again gives its memory back).
@@ -103,6 +129,8 @@ class PhotoCache {
     bool has_adjustments = false;
     ImageAdjustments adjustments;
     Form form = Form::Straight;
+    std::uint32_t reduced_side = 0;  // 0: at full size
+    bool scaled_decode = false;      // reduced by decode_image_reduced rather than from the full decode
     bool operator==(const Key& o) const;
   };
   struct KeyHash {
@@ -135,6 +163,8 @@ class PhotoCache {
     Value value;
   };
 
+  // decode_image_reduced(data, fit_side, target, target), kept in straight form.
+  std::shared_ptr<const RgbaBitmap> scaled_copy(const ImageData& data, std::uint32_t fit_side, std::uint32_t target);
   // The value of `key`: found, or made by `make` outside the lock and kept when `keep` (and it fits).
   // While one thread makes a value, others asking for the same key wait for it. A failed result
   // (an empty value) is kept too, so the same bytes are not tried again; running out of memory
@@ -190,6 +220,13 @@ class PhotoPins {
 
 // The process-wide cache that the renderer, thumbnails and previews share.
 PhotoCache& shared_photo_cache();
+
+// The side of the reduced copies (the canvas's), and of the page thumbnails' small copies.
+inline constexpr std::uint32_t kReducedPhotoSide = 1200;
+inline constexpr std::uint32_t kSmallPhotoSide = 256;
+// The process-wide cache of the small copies, with a budget of its own so that large photos in
+// the shared cache never push them out: every photo of a large project keeps its small copy.
+PhotoCache& small_photo_cache();
 
 // True when the settings leave a photo exactly as decoded.
 bool adjustments_are_identity(const ImageAdjustments& adjustments);

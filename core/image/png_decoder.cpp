@@ -86,6 +86,7 @@ std::optional<RgbaBitmap> decode_png(std::span<const std::uint8_t> bytes) {
     try {
       ok = run_png_decode(s);
     } catch (const std::bad_alloc&) {
+      note_allocation_failure();
       ok = false;
     }
   }

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "util/out_of_memory.h"
+
 namespace vantrel {
 
 struct RgbaBitmap {
@@ -46,6 +48,7 @@ inline std::optional<RgbaBitmap> allocate_rgba_bitmap(std::uint64_t width, std::
     bitmap.pixels.resize(static_cast<std::size_t>(width * height * 4));
     return bitmap;
   } catch (const std::bad_alloc&) {
+    note_allocation_failure();
     return std::nullopt;
   }
 }

@@ -19,6 +19,7 @@ std::optional<RgbaBitmap> decode_webp_as(std::span<const std::uint8_t> bytes, co
   // libwebp's second thread filters rows while the first decodes the next ones: the same pixels,
   // sooner (a large photo decodes while a page waits for it). libwebp fails a decode whose thread
   // cannot be started, so a failure is tried again on this thread alone.
+  VP8StatusCode status = VP8_STATUS_OK;
   for (const int use_threads : {1, 0}) {
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config)) return std::nullopt;
@@ -28,10 +29,11 @@ std::optional<RgbaBitmap> decode_webp_as(std::span<const std::uint8_t> bytes, co
     config.output.u.RGBA.rgba = bitmap->pixels.data();
     config.output.u.RGBA.stride = features.width * 4;
     config.output.u.RGBA.size = bitmap->pixels.size();
-    const VP8StatusCode status = WebPDecode(bytes.data(), bytes.size(), &config);
+    status = WebPDecode(bytes.data(), bytes.size(), &config);
     WebPFreeDecBuffer(&config.output);  // external memory: frees nothing of ours
     if (status == VP8_STATUS_OK) return bitmap;
   }
+  if (status == VP8_STATUS_OUT_OF_MEMORY) note_allocation_failure();
   return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "project/save_file_ops.h"
+#include "util/out_of_memory.h"
 
 namespace vantrel {
 
@@ -58,7 +59,7 @@ Result<std::vector<std::uint8_t>> read_regular_file_capped(const std::filesystem
     }
   } catch (const std::bad_alloc&) {
     ::close(fd);
-    return make_error(system_error_text(ENOMEM));
+    return make_error(std::string(kOutOfMemoryText));
   }
   ::close(fd);
   if (filled > limit) return make_error("file is larger than the " + std::to_string(limit) + "-byte limit");

@@ -6,10 +6,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "model/records.h"
+#include "project/archive_record.h"
 #include "project/save_file_ops.h"
 #include "project/zip_reader.h"
 #include "util/result.h"
@@ -25,10 +28,19 @@ namespace vantrel {
 // not be started, e.g. two elements with one id), "Zip write error: ", "Zip
 // finalize error: ", "Failed to replace saved project atomically: " (the flush
 // to disk or the rename failed). After any failure the target is as it was and
-// the temporary file is gone.
+// the temporary file is gone. "Out of memory" when the copy, the JSON or a deflate buffer cannot be
+// had: a failure like the others, never an exception.
 Status save_project(const ComicProject& project, const std::filesystem::path& target);
 // The same through injectable file-system steps (tests make one of them fail).
 Status save_project(const ComicProject& project, const std::filesystem::path& target, SaveFileOps& ops);
+
+// The same, copying the deflated bytes of photos unchanged since one of `sources` was recorded
+// (archives this program opened or wrote, see ArchiveRecord) instead of deflating them again; the
+// archive written is the same byte for byte. A source whose file has changed since, or that fails
+// to read, is simply not used. Returns the record of the archive written.
+Result<std::shared_ptr<const ArchiveRecord>> save_project_reusing(
+    const ComicProject& project, const std::filesystem::path& target,
+    std::span<const std::shared_ptr<const ArchiveRecord>> sources, SaveFileOps& ops = system_save_file_ops());
 
 // The temporary file a save writes first: ".{name}.tmp_{uuid}" beside the target
 // ("project" when the name is empty or not UTF-8; "." when there is no folder).
@@ -48,6 +60,8 @@ struct OpenedProject {
   // Elements whose storage path gave no readable photo; they keep the path, so
   // the next save does not forget it.
   int unread_photos = 0;
+  // A project archive read from a file: the photo entries a later save may copy.
+  std::shared_ptr<const ArchiveRecord> archive;
 };
 
 // Upper bounds of what one open reads into memory (limits we chose: no real
@@ -59,12 +73,16 @@ struct ProjectReadLimits {
   // the ratio times the archive's size (photos barely compress; bombs do).
   std::uint64_t archive_budget_floor = 1ull << 30;
   std::uint64_t archive_budget_ratio = 32;
+  // At most this many threads read an archive's photo entries at once (0: one per core); the
+  // project and the failures are the same for any number.
+  unsigned max_threads = 0;
 };
 
 // Failures, each followed by the underlying description: "Cannot open project: ",
 // "Missing document.json: ", "Corrupt document.json: ", "Cannot open zip: ",
 // "Invalid zip archive: ", "Missing {name}: ", "Read {name} error: ", "Read
-// error: ", "Invalid document JSON: ", and the CBZ importer's own texts.
+// error: ", "Invalid document JSON: ", the CBZ importer's own texts, and "Out of memory" (the open
+// fails whole rather than leave out a photo it could not hold).
 // Element ids that repeat an earlier element's id get fresh ones. Missing or
 // unreadable photos are not failures (see OpenedProject::unread_photos).
 Result<OpenedProject> open_project(const std::filesystem::path& path, const ProjectReadLimits& limits = {});

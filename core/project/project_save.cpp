@@ -2,7 +2,6 @@
 // file (a write source over its descriptor), so libzip's own temporary file and
 // rename never come into play and ours are the only ones.
 #include <zip.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,9 +15,13 @@
 #include <vector>
 
 #include "model/document_json.h"
+#include "project/entry_deflate.h"
+#include "project/entry_reuse.h"
 #include "project/finite_check.h"
 #include "project/project_file.h"
+#include "project/stale_temporaries.h"
 #include "util/in_order_work.h"
+#include "util/out_of_memory.h"
 #include "util/utf8.h"
 
 namespace vantrel {
@@ -132,50 +135,6 @@ struct PendingEntry {
   std::size_t size;
   std::size_t content = 0;  // which distinct content (the two JSON entries share one)
 };
-
-// One entry's data deflated ahead of libzip, by the workers of a save.
-struct DeflatedEntry {
-  std::vector<std::uint8_t> data;  // raw deflate stream
-  std::uint32_t crc = 0;
-  std::uint64_t size = 0;
-  bool ok = false;
-};
-
-// Raw deflate at the archive's level with the parameters libzip's own deflate uses, so an entry
-// deflated here is the entry libzip would have written.
-DeflatedEntry deflate_entry(const std::uint8_t* bytes, std::size_t size) {
-  DeflatedEntry out;
-  out.size = size;
-  out.crc = static_cast<std::uint32_t>(crc32_z(crc32_z(0, nullptr, 0), bytes, size));
-  z_stream zs{};
-  if (deflateInit2(&zs, kDeflateLevel, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK) return out;
-  try {
-    out.data.resize(deflateBound(&zs, static_cast<uLong>(size)));
-  } catch (const std::bad_alloc&) {
-    deflateEnd(&zs);
-    return out;
-  }
-  zs.next_in = const_cast<Bytef*>(bytes);
-  zs.next_out = out.data.data();
-  // zlib counts in 32 bits: feed and drain in pieces.
-  constexpr std::size_t kPiece = 1u << 30;
-  std::size_t in_left = size, out_left = out.data.size();
-  int rc = Z_OK;
-  while (rc == Z_OK) {
-    const std::size_t in_now = std::min(in_left, kPiece), out_now = std::min(out_left, kPiece);
-    zs.avail_in = static_cast<uInt>(in_now);
-    zs.avail_out = static_cast<uInt>(out_now);
-    rc = deflate(&zs, in_now == in_left ? Z_FINISH : Z_NO_FLUSH);
-    in_left -= in_now - zs.avail_in;
-    out_left -= out_now - zs.avail_out;
-    if (rc == Z_BUF_ERROR && out_left > 0) rc = Z_OK;
-  }
-  deflateEnd(&zs);
-  if (rc != Z_STREAM_END) return out;
-  out.data.resize(out.data.size() - out_left);
-  out.ok = true;
-  return out;
-}
 
 // The deflated contents of one save, taken from the workers as libzip first asks for them and let
 // go when every entry of that content has been copied, so only the contents in flight are held.
@@ -302,27 +261,49 @@ Status add_entry(zip_t* archive, const PendingEntry& entry, DeflatedSource& defl
   return {};
 }
 
+// Our choice: workers that copy stored entries from earlier archives while others deflate.
+constexpr std::size_t kCopyWorkers = 2;
+
 // Our choice: entries deflated ahead of the writer, per worker (photos are a few MB each).
 constexpr std::size_t kDeflateAheadPerWorker = 2;
 
+// What an entry was written as (for the record of the archive written).
+struct WrittenEntry {
+  std::uint32_t crc = 0;
+  std::uint64_t size = 0, compressed_size = 0;
+};
+
+// A content's deflated data: copied from an earlier archive where `reuse` has planned it, else
+// deflated here.
+std::shared_ptr<const DeflatedEntry> make_content(const PendingEntry& e, std::size_t k, EntryReuse* reuse) {
+  if (reuse && reuse->planned(k)) {
+    DeflatedEntry copied = reuse->fetch(k);
+    if (copied.ok) return std::make_shared<const DeflatedEntry>(std::move(copied));
+  }
+  return std::make_shared<const DeflatedEntry>(deflate_entry({static_cast<const std::uint8_t*>(e.data), e.size}));
+}
+
 // Steps 7 and 8: every entry, then the central directory, into the open file. The distinct
 // contents are deflated on every core while libzip writes the entries in order.
-Status write_archive(ArchiveSink& sink, const std::vector<PendingEntry>& entries, std::size_t contents) {
+Status write_archive(ArchiveSink& sink, const std::vector<PendingEntry>& entries, std::size_t contents,
+                     EntryReuse* reuse = nullptr, std::vector<WrittenEntry>* written = nullptr) {
   std::vector<const PendingEntry*> first_of(contents, nullptr);
   std::vector<int> uses(contents, 0);
   for (const PendingEntry& entry : entries) {
     if (!first_of[entry.content]) first_of[entry.content] = &entry;
     ++uses[entry.content];
   }
-  const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
+  // Copied contents cost a read each: a couple of workers keep up with the writer.
+  std::size_t to_deflate = 0;
+  for (std::size_t k = 0; k < contents; ++k) to_deflate += reuse && reuse->planned(k) ? 0 : 1;
+  const unsigned workers = static_cast<unsigned>(
+      std::clamp<std::size_t>(to_deflate + kCopyWorkers, 1, std::max(1u, std::thread::hardware_concurrency())));
   DeflatedContents deflated{
       InOrderWork<std::shared_ptr<const DeflatedEntry>>(
           contents, workers, std::size_t{workers} * kDeflateAheadPerWorker,
           [&](std::size_t k) {
             try {
-              const PendingEntry& e = *first_of[k];
-              return std::make_shared<const DeflatedEntry>(
-                  deflate_entry(static_cast<const std::uint8_t*>(e.data), e.size));
+              return make_content(*first_of[k], k, reuse);
             } catch (const std::bad_alloc&) {
               return std::shared_ptr<const DeflatedEntry>();
             }
@@ -332,6 +313,8 @@ Status write_archive(ArchiveSink& sink, const std::vector<PendingEntry>& entries
   sources.reserve(entries.size());
   for (const PendingEntry& entry : entries) sources.push_back(std::make_unique<DeflatedSource>(deflated, entry.content));
 
+  // Taken now, so that no write from inside libzip has to allocate (nothing may throw through it).
+  sink.buffer.reserve(kWriteBuffer);
   zip_source_t* source = zip_source_function_create(&ArchiveSink::callback, &sink, &sink.error);
   if (!source) return make_error("Zip error: " + std::string(zip_error_strerror(&sink.error)));
   zip_error_t open_error;
@@ -351,12 +334,29 @@ Status write_archive(ArchiveSink& sink, const std::vector<PendingEntry>& entries
     }
   }
   if (zip_close(archive) != 0) {
+    // A deflate buffer or libzip's own memory that could not be had.
+    if (zip_error_code_zip(zip_get_error(archive)) == ZIP_ER_MEMORY) {
+      zip_discard(archive);
+      return make_error(std::string(kOutOfMemoryText));
+    }
     Status st = sink.write_error ? make_error("Zip write error: " + system_error_text(sink.write_error))
                                  : make_error("Zip finalize error: " + std::string(zip_strerror(archive)));
     zip_discard(archive);
     return st;
   }
+  if (written)
+    for (const auto& source : sources) written->push_back({source->crc, source->size, source->compressed_size});
   return {};
+}
+
+// write_archive with running out of memory as its failure, so the temporary file is removed too.
+Status write_archive_in_memory_bounds(ArchiveSink& sink, const std::vector<PendingEntry>& entries,
+                                      std::size_t contents, EntryReuse* reuse, std::vector<WrittenEntry>* written) {
+  try {
+    return write_archive(sink, entries, contents, reuse, written);
+  } catch (const std::bad_alloc&) {
+    return make_error(std::string(kOutOfMemoryText));
+  }
 }
 
 }  // namespace
@@ -373,7 +373,86 @@ Status save_project(const ComicProject& project, const std::filesystem::path& ta
   return save_project(project, target, system_save_file_ops());
 }
 
+namespace {
+
+// What one save takes from earlier archives and hands back: the sources planned per photo, and
+// the record of the archive written.
+struct SaveReuse {
+  EntryReuse* from = nullptr;
+  std::shared_ptr<const ArchiveRecord>* written = nullptr;
+  bool source_changed = false;  // a source changed while it was read: the save must start over
+};
+
+// The record of an archive just written: each photo's entry by the buffer it came from.
+std::shared_ptr<const ArchiveRecord> record_of_written(const std::filesystem::path& destination, const FileStamp& stamp,
+                                                       const std::vector<std::pair<std::string, ImageData>>& assets,
+                                                       const std::vector<WrittenEntry>& written, std::size_t copied) {
+  try {
+    auto record = std::make_shared<ArchiveRecord>();
+    record->path = destination;
+    record->stamp = stamp;
+    record->entries_copied = copied;
+    constexpr std::size_t kFirstAsset = 2;  // after the document and its recovery copy
+    for (std::size_t a = 0; a < assets.size() && kFirstAsset + a < written.size(); ++a) {
+      const WrittenEntry& w = written[kFirstAsset + a];
+      const ImageData& bytes = assets[a].second;
+      record->entries.emplace(bytes.identity(),
+                              ArchiveRecord::Entry{bytes.shared(), kFirstAsset + a, w.crc, w.size, w.compressed_size});
+    }
+    return record;
+  } catch (const std::bad_alloc&) {
+    return nullptr;  // the save stands; the next one deflates everything
+  }
+}
+
+Status write_project_file(const ComicProject& project, const std::filesystem::path& target, SaveFileOps& ops,
+                          SaveReuse& reuse);
+
+// Running out of memory is a failure like any other. Every step before the rename only builds in
+// memory or writes the temporary file, so the target is still as it was (and the temporary file
+// is removed, see write_archive_in_memory_bounds).
+Status write_project_file_in_memory_bounds(const ComicProject& project, const std::filesystem::path& target,
+                                           SaveFileOps& ops, SaveReuse& reuse) {
+  try {
+    return write_project_file(project, target, ops, reuse);
+  } catch (const std::bad_alloc&) {
+    return make_error(std::string(kOutOfMemoryText));
+  }
+}
+
+}  // namespace
+
 Status save_project(const ComicProject& project, const std::filesystem::path& target, SaveFileOps& ops) {
+  SaveReuse none;
+  return write_project_file_in_memory_bounds(project, target, ops, none);
+}
+
+Result<std::shared_ptr<const ArchiveRecord>> save_project_reusing(
+    const ComicProject& project, const std::filesystem::path& target,
+    std::span<const std::shared_ptr<const ArchiveRecord>> sources, SaveFileOps& ops) {
+  std::shared_ptr<const ArchiveRecord> written;
+  try {
+    EntryReuse from(sources);
+    SaveReuse reuse{&from, &written};
+    Status st = write_project_file_in_memory_bounds(project, target, ops, reuse);
+    if (!reuse.source_changed) {
+      if (!st) return make_error(st.error());
+      return written;
+    }
+  } catch (const std::bad_alloc&) {
+    return make_error(std::string(kOutOfMemoryText));
+  }
+  // A source changed under the save: what was copied from it may not be what was recorded.
+  SaveReuse again{nullptr, &written};
+  Status st = write_project_file_in_memory_bounds(project, target, ops, again);
+  if (!st) return make_error(st.error());
+  return written;
+}
+
+namespace {
+
+Status write_project_file(const ComicProject& project, const std::filesystem::path& target, SaveFileOps& ops,
+                          SaveReuse& reuse) {
   // 1-2. A copy that names each photo's entry. Photo bytes are shared, not copied.
   ComicProject copy = project.clone();
   copy.formatVersion = 2;
@@ -394,7 +473,10 @@ Status save_project(const ComicProject& project, const std::filesystem::path& ta
   entries.push_back({"document.json", json.data(), json.size(), 0});
   entries.push_back({"Recovery/document.json", json.data(), json.size(), 0});
   std::size_t contents = 1;
-  for (const auto& [name, bytes] : assets) entries.push_back({"Assets/" + name, bytes.data(), bytes.size(), contents++});
+  for (const auto& [name, bytes] : assets) {
+    if (reuse.from) reuse.from->plan(contents, bytes);
+    entries.push_back({"Assets/" + name, bytes.data(), bytes.size(), contents++});
+  }
 
   // 4-6. The temporary file beside the file really replaced (a link's target, so the link stays).
   const std::filesystem::path destination = resolve_link_target(target);
@@ -417,19 +499,35 @@ Status save_project(const ComicProject& project, const std::filesystem::path& ta
 
   // 7-8. Entries, central directory, then the data to the disk before it can replace anything.
   ArchiveSink sink(ops, fd);
-  Status written = write_archive(sink, entries, contents);
+  std::vector<WrittenEntry> written_entries;
+  Status written = write_archive_in_memory_bounds(sink, entries, contents, reuse.from, &written_entries);
   if (!written) return abandon(written, true);
+  if (reuse.from && reuse.from->copied() > 0 && !reuse.from->sources_unchanged()) {
+    reuse.source_changed = true;
+    return abandon(make_error("Zip write error: a source archive changed while it was read"), true);
+  }
   if (int rc = ops.flush(fd); rc != 0)
     return abandon(make_error("Failed to replace saved project atomically: " + system_error_text(rc)), true);
+  const std::optional<FileStamp> stamp = file_stamp_of(fd);
   if (int rc = ops.close(fd); rc != 0)
     return abandon(make_error("Failed to replace saved project atomically: " + system_error_text(rc)), false);
 
   // 9. The one step that touches the target.
   if (int rc = ops.replace(temp, destination); rc != 0)
     return abandon(make_error("Failed to replace saved project atomically: " + system_error_text(rc)), false);
-  // The rename is done; a failed folder sync cannot undo it, so it is not reported.
-  ops.sync_folder(folder.empty() ? std::filesystem::path(".") : folder);
+  // The rename is done; a failed folder sync cannot undo it, so it is not reported (nor is memory
+  // running out for it, for the leftovers' removal or for the record: the save has happened).
+  try {
+    ops.sync_folder(folder.empty() ? std::filesystem::path(".") : folder);
+    remove_stale_save_temporaries(destination);
+  } catch (const std::bad_alloc&) {
+  }
+  if (reuse.written && stamp)
+    *reuse.written =
+        record_of_written(destination, *stamp, assets, written_entries, reuse.from ? reuse.from->copied() : 0);
   return {};
 }
+
+}  // namespace
 
 }  // namespace vantrel

@@ -59,7 +59,10 @@ std::string system_error_text(int error) {
   return text ? std::string(text) : "error " + std::to_string(error);
 }
 
-std::filesystem::path resolve_link_target(const std::filesystem::path& path) {
+namespace {
+
+// The path a chain of links ends at (itself when it is no link).
+std::filesystem::path follow_links(const std::filesystem::path& path) {
   constexpr int kMaxLinkHops = 40;  // the kernel's own limit for one lookup
   std::filesystem::path at = path;
   for (int hop = 0; hop < kMaxLinkHops; ++hop) {
@@ -70,6 +73,20 @@ std::filesystem::path resolve_link_target(const std::filesystem::path& path) {
     at = next.is_absolute() ? next : at.parent_path() / next;
   }
   return at;
+}
+
+}  // namespace
+
+std::filesystem::path resolve_link_target(const std::filesystem::path& path) {
+  std::filesystem::path at = follow_links(path);
+  if (at == path) return at;
+  // A link to a device, a FIFO or a folder is not followed: the rename would put a file in place
+  // of /dev/zero or the like. The link itself is replaced then, as a plain rename does.
+  std::error_code ec;
+  const std::filesystem::file_status st = std::filesystem::symlink_status(at, ec);
+  if (st.type() == std::filesystem::file_type::regular || st.type() == std::filesystem::file_type::not_found)
+    return at;
+  return path;
 }
 
 std::optional<FileIdentity> file_identity(const std::filesystem::path& path) {

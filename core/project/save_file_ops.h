@@ -42,7 +42,8 @@ std::string system_error_text(int error);
 
 // The file a write to `path` really replaces: a symbolic link, or a chain of them, is followed to
 // the path it names (which need not exist yet), so the link itself stays and shows the new content.
-// Anything that is not a link is `path` itself; a loop of links ends at the last link reached.
+// Anything that is not a link is `path` itself, and so is a link whose end is no regular file (a
+// device, a FIFO, a folder, a loop of links): that link is replaced, never what it names.
 std::filesystem::path resolve_link_target(const std::filesystem::path& path);
 
 // What a replacement takes over from the file it replaces.

@@ -7,6 +7,7 @@
 #include "image/image_adjustments.h"
 #include "image/image_decode.h"
 #include "image/photo_cache.h"
+#include "image/svg_rasterize.h"
 #include "model/color.h"
 #include "render/geometry/element_geometry.h"
 #include "render/geometry/shape_outline.h"
@@ -118,10 +119,44 @@ PhotoRequest photo_request(const ComicElement& e, const Frame& f, float g) {
   return r;
 }
 
+// Where an element's photo comes from: the cache through the render's pins (none: decoded anew)
+// and the detail asked for.
+struct PhotoSource {
+  PhotoPins* pins = nullptr;
+  PhotoDetail detail = PhotoDetail::Full;
+};
+
+// How many target pixels one pixel of a w x h photo spans in this layout (0 when it is not drawn).
+float drawn_scale(std::uint32_t w, std::uint32_t h, const ImageFrameLayout& layout) {
+  const std::optional<Transform> place = image_in_frame_transform(w, h, layout);
+  if (!place) return 0.0f;
+  return static_cast<float>(std::sqrt(std::fabs(place->xx * place->yy - place->xy * place->yx)));
+}
+
+// The photo drawn in `layout`. With reduced detail, the smallest reduced copy that the layout
+// draws no larger than its own pixels (a copy smaller than its side is the whole photo, good at
+// any scale); the full photo otherwise, and always for SVG, which is rasterized at the drawn size.
+std::shared_ptr<const PremultipliedPhoto> photo_for_layout(const ComicElement& e, const PhotoRequest& r,
+                                                           const ImageFrameLayout& layout, PhotoSource source) {
+  PhotoCache* cache = source.pins ? &source.pins->cache() : nullptr;
+  if (source.detail == PhotoDetail::ReducedWhereSmall && cache && !looks_like_svg(e.imageData->bytes())) {
+    const ImageAdjustments* adjustments = r.adjustments ? &*r.adjustments : nullptr;
+    struct Copy {
+      PhotoCache* cache;
+      std::uint32_t side;
+    };
+    for (const Copy copy : {Copy{&small_photo_cache(), kSmallPhotoSide}, Copy{cache, kReducedPhotoSide}}) {
+      auto photo = copy.cache->reduced_premultiplied(*e.imageData, copy.side, adjustments, *cache);
+      if (!photo || photo->width == 0 || photo->height == 0) break;  // the full path finds the same
+      const bool whole = std::max(photo->width, photo->height) < copy.side;
+      if (whole || drawn_scale(photo->width, photo->height, layout) <= 1.0f) return photo;
+    }
+  }
+  return decoded_photo(r, source.pins);
+}
+
 void draw_panel_photo(Canvas& canvas, const ComicElement& e, const Frame& f, const Path& body, const Transform& t,
-                      float g, PhotoPins* photos) {
-  auto photo = decoded_photo(photo_request(e, f, g), photos);
-  if (!photo || photo->width == 0 || photo->height == 0) return;
+                      float g, PhotoSource photos) {
   ImageFrameLayout layout;
   layout.frame_x = g * f.x;
   layout.frame_y = g * f.y;
@@ -134,13 +169,13 @@ void draw_panel_photo(Canvas& canvas, const ComicElement& e, const Frame& f, con
   layout.rotation_degrees = static_cast<float>(e.rotationDegrees);
   layout.pivot_x = g * f.cx;
   layout.pivot_y = g * f.cy;
+  auto photo = photo_for_layout(e, photo_request(e, f, g), layout, photos);
+  if (!photo || photo->width == 0 || photo->height == 0) return;
   const ClipMask mask{body, t};
   draw_photo_in_frame(canvas, *photo, layout, &mask);
 }
 
-void draw_balloon_image(Canvas& canvas, const ComicElement& e, const Frame& f, float g, PhotoPins* photos) {
-  auto image = decoded_photo(photo_request(e, f, g), photos);
-  if (!image || image->width == 0 || image->height == 0) return;
+void draw_balloon_image(Canvas& canvas, const ComicElement& e, const Frame& f, float g, PhotoSource photos) {
   ImageFrameLayout layout;
   layout.frame_x = g * f.x;
   layout.frame_y = g * f.y;
@@ -150,6 +185,8 @@ void draw_balloon_image(Canvas& canvas, const ComicElement& e, const Frame& f, f
   layout.rotation_degrees = static_cast<float>(e.rotationDegrees);
   layout.pivot_x = g * f.cx;
   layout.pivot_y = g * f.cy;
+  auto image = photo_for_layout(e, photo_request(e, f, g), layout, photos);
+  if (!image || image->width == 0 || image->height == 0) return;
   draw_photo_in_frame(canvas, *image, layout, nullptr);
 }
 
@@ -298,7 +335,7 @@ bool artwork_shadow(const ComicElement& e) { return e.artwork && e.artwork->shad
 // ---- Kinds ----
 
 void render_framed_shape(Canvas& canvas, const ComicElement& e, const Frame& f, const Transform& t, float q, float g,
-                         PhotoPins* photos) {
+                         PhotoSource photos) {
   std::optional<Path> body;
   if (e.freeformPoints) {
     std::vector<CanvasPoint> points;
@@ -321,10 +358,7 @@ void render_framed_shape(Canvas& canvas, const ComicElement& e, const Frame& f, 
   draw_border(canvas, e, *body, t, q);
 }
 
-Rgba8 text_color(const ComicElement& e, float q) {
-  if (e.artwork) return color_at_opacity(parse_hex_color(e.artwork->textHex), q);
-  return color_at_opacity(parse_hex_color(text_ink_hex_without_artwork(e)), q);
-}
+Rgba8 text_color(const ComicElement& e, float q) { return color_at_opacity(parse_hex_color(drawn_text_ink_hex(e)), q); }
 
 void draw_element_text(Pixmap& target, const ComicElement& e, const Frame& f, TextInsets insets, float g,
                        const FontSet& fonts, float q) {
@@ -352,7 +386,7 @@ void draw_element_text(Pixmap& target, const ComicElement& e, const Frame& f, Te
 }
 
 void render_balloon(Canvas& canvas, const ComicElement& e, const Frame& f, const Transform& t, float q, float g,
-                    const FontSet& fonts, PhotoPins* photos) {
+                    const FontSet& fonts, PhotoSource photos) {
   const TextInsets insets = text_insets_for_shape(e.artwork ? e.artwork->shape : BalloonShape::Oval);
   if (has_image_bytes(e)) {
     draw_balloon_image(canvas, e, f, g, photos);  // the image replaces body, tails and shadow
@@ -419,6 +453,10 @@ const char* text_ink_hex_without_artwork(const ComicElement& element) {
   return color_is_light(parse_hex_color(element.fillHex)) ? kDarkTextOnLightHex : "#FFFFFF";
 }
 
+std::string drawn_text_ink_hex(const ComicElement& element) {
+  return element.artwork ? element.artwork->textHex : std::string(text_ink_hex_without_artwork(element));
+}
+
 std::optional<PhotoRequest> element_photo_request(const ComicElement& element, float scale) {
   if (!has_image_bytes(element)) return std::nullopt;
   switch (element.kind) {
@@ -433,7 +471,7 @@ std::optional<PhotoRequest> element_photo_request(const ComicElement& element, f
 }
 
 void render_element(Pixmap& target, const ComicElement& element, const Transform& base, float scale,
-                    const FontSet& fonts, PhotoPins* photos, unsigned helper_threads) {
+                    const FontSet& fonts, PhotoPins* photos, unsigned helper_threads, PhotoDetail detail) {
   const Frame f = frame_of(element);
   const float q = opacity_of(element);
   if (element.kind == ElementKind::Lettering) {
@@ -446,8 +484,8 @@ void render_element(Pixmap& target, const ComicElement& element, const Transform
   switch (element.kind) {
     case ElementKind::Panel:
     case ElementKind::Image:
-    case ElementKind::Sticker: render_framed_shape(canvas, element, f, t, q, scale, photos); break;
-    case ElementKind::Balloon: render_balloon(canvas, element, f, t, q, scale, fonts, photos); break;
+    case ElementKind::Sticker: render_framed_shape(canvas, element, f, t, q, scale, {photos, detail}); break;
+    case ElementKind::Balloon: render_balloon(canvas, element, f, t, q, scale, fonts, {photos, detail}); break;
     case ElementKind::Caption: render_caption(canvas, element, f, t, q, scale, fonts); break;
     case ElementKind::Lettering: break;
   }

@@ -96,7 +96,8 @@ std::vector<std::uint8_t> pixmap_to_rgb(const Pixmap& pixmap) { return premultip
 
 namespace {
 Result<Pixmap> render_page_at_scale(const ComicPage& page, float s, const FontSet& fonts, bool transparent,
-                                    PhotoCache* photos, std::optional<Pixmap>& reuse, unsigned helper_threads);
+                                    PhotoCache* photos, std::optional<Pixmap>& reuse, unsigned helper_threads,
+                                    PhotoDetail detail = PhotoDetail::Full);
 
 // Every core but the calling thread's, or fewer when asked.
 unsigned helpers_at_most(unsigned asked) {
@@ -124,7 +125,8 @@ Result<Pixmap> render_page(const ComicPage& page, std::uint32_t dpi, const FontS
 namespace {
 
 Result<Pixmap> render_page_unchecked(const ComicPage& page, float s, const FontSet& fonts, bool transparent,
-                                     PhotoCache* photos, std::optional<Pixmap>& reuse, unsigned helper_threads) {
+                                     PhotoCache* photos, std::optional<Pixmap>& reuse, unsigned helper_threads,
+                                     PhotoDetail detail) {
   const PagePixelSize size = page_pixel_size(page, s);
   Result<Pixmap> pixmap = make_error("Pixmap alloc failed");
   if (reuse && reuse->width() == static_cast<int>(size.width) && reuse->height() == static_cast<int>(size.height)) {
@@ -149,15 +151,16 @@ Result<Pixmap> render_page_unchecked(const ComicPage& page, float s, const FontS
       canvas.set_transform(base);
       for (const BalloonBridge& bridge : it->second) draw_bridge(canvas, bridge);
     }
-    render_element(*pixmap, element, base, s, fonts, pins ? &*pins : nullptr, helper_threads);
+    render_element(*pixmap, element, base, s, fonts, pins ? &*pins : nullptr, helper_threads, detail);
   }
   return pixmap;
 }
 
 Result<Pixmap> render_page_at_scale(const ComicPage& page, float s, const FontSet& fonts, bool transparent,
-                                    PhotoCache* photos, std::optional<Pixmap>& reuse, unsigned helper_threads) {
+                                    PhotoCache* photos, std::optional<Pixmap>& reuse, unsigned helper_threads,
+                                    PhotoDetail detail) {
   try {
-    return render_page_unchecked(page, s, fonts, transparent, photos, reuse, helper_threads);
+    return render_page_unchecked(page, s, fonts, transparent, photos, reuse, helper_threads, detail);
   } catch (const std::bad_alloc&) {
     // A page too large for the memory at hand, found while drawing rather than at allocation.
     return make_error("Pixmap alloc failed");
@@ -168,6 +171,11 @@ Result<Pixmap> render_page_at_scale(const ComicPage& page, float s, const FontSe
 
 std::optional<RgbaBitmap> render_thumbnail(const ComicPage& page, std::uint32_t longer_side_pixels,
                                            const FontSet& fonts) {
+  return render_thumbnail(page, longer_side_pixels, fonts, PhotoDetail::Full);
+}
+
+std::optional<RgbaBitmap> render_thumbnail(const ComicPage& page, std::uint32_t longer_side_pixels,
+                                           const FontSet& fonts, PhotoDetail detail) {
   const float width = static_cast<float>(page.width);
   const float height = static_cast<float>(page.height);
   const float longer = nmaxf(nmaxf(width, height), 1.0f);
@@ -181,7 +189,8 @@ std::optional<RgbaBitmap> render_thumbnail(const ComicPage& page, std::uint32_t 
     if (!std::isfinite(s) || !(s > 0.0f)) return std::nullopt;
   }
   std::optional<Pixmap> none;
-  auto pixmap = render_page_at_scale(page, s, fonts, false, &shared_photo_cache(), none, helpers_at_most(kEveryCore));
+  auto pixmap =
+      render_page_at_scale(page, s, fonts, false, &shared_photo_cache(), none, helpers_at_most(kEveryCore), detail);
   if (!pixmap) return std::nullopt;
   return to_bitmap(*pixmap);
 }
@@ -197,6 +206,11 @@ std::optional<RgbaBitmap> render_background_only(const ComicPage& page, std::uin
 
 std::optional<RgbaBitmap> render_element_preview(const ComicElement& element, const FontSet& fonts, float zoom,
                                                  float pad) {
+  return render_element_preview(element, fonts, zoom, pad, PhotoDetail::Full);
+}
+
+std::optional<RgbaBitmap> render_element_preview(const ComicElement& element, const FontSet& fonts, float zoom,
+                                                 float pad, PhotoDetail detail) {
   const float z = static_cast<float>(nclamp(zoom, kMinPreviewZoom, kMaxPreviewZoom));
   const std::uint32_t margin = sat_cast<std::uint32_t>(std::ceil(pad * z));
   const std::uint32_t inner_w = round_sat<std::uint32_t>(static_cast<float>(element.frame.size.width) * z);
@@ -208,7 +222,7 @@ std::optional<RgbaBitmap> render_element_preview(const ComicElement& element, co
   ComicElement moved = element;
   moved.frame.origin = CanvasPoint{pad, pad};
   PhotoPins pins(shared_photo_cache());
-  render_element(*pixmap, moved, Transform::scale(z), z, fonts, &pins, helpers_at_most(kEveryCore));
+  render_element(*pixmap, moved, Transform::scale(z), z, fonts, &pins, helpers_at_most(kEveryCore), detail);
   return to_bitmap(*pixmap);
 }
 

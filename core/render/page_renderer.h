@@ -10,6 +10,7 @@
 
 #include "image/rgba_bitmap.h"
 #include "model/records.h"
+#include "render/element_renderer.h"
 #include "render/paint/pixmap.h"
 #include "render/pixel_conversion.h"
 #include "render/text/font_set.h"
@@ -50,12 +51,17 @@ Result<Pixmap> render_page(const ComicPage& page, std::uint32_t dpi, const FontS
 // to the box instead, so no thumbnail raster is larger than that. None when the page cannot be rendered.
 std::optional<RgbaBitmap> render_thumbnail(const ComicPage& page, std::uint32_t longer_side_pixels,
                                            const FontSet& fonts);
+// The same with photos drawn at that detail (the interface's thumbnails take reduced copies).
+std::optional<RgbaBitmap> render_thumbnail(const ComicPage& page, std::uint32_t longer_side_pixels,
+                                           const FontSet& fonts, PhotoDetail detail);
 // Only the paper (colour, gradient, texture) at `dpi`; none when the pixmap cannot be had.
 std::optional<RgbaBitmap> render_background_only(const ComicPage& page, std::uint32_t dpi);
 // One element alone on a transparent raster at `zoom` (clamped to 0.4..2.5) with `pad` page points
 // of margin on every side; at least 16 x 16 pixels. None when the pixmap cannot be had.
 std::optional<RgbaBitmap> render_element_preview(const ComicElement& element, const FontSet& fonts, float zoom,
                                                  float pad);
+std::optional<RgbaBitmap> render_element_preview(const ComicElement& element, const FontSet& fonts, float zoom,
+                                                 float pad, PhotoDetail detail);
 
 // Straight RGBA (4 bytes a pixel) and RGB (3 bytes) of a pixmap, rows top to bottom, by the
 // truncating rules of pixel_conversion.h. Throw std::bad_alloc when the buffer cannot be had.

@@ -8,12 +8,6 @@ source "$(dirname "$0")/lib.sh"
 
 TYPED=" E2E"
 
-# Screen point "X Y" of page point (X, Y), from the probe's page origin and zoom.
-screen_point() {
-  awk -v x="$1" -v y="$2" -v px="$(e2e_value canvas_page_x)" -v py="$(e2e_value canvas_page_y)" \
-    -v z="$(e2e_value canvas_zoom_percent)" 'BEGIN { printf "%d %d\n", px + x * z / 100 + 0.5, py + y * z / 100 + 0.5 }'
-}
-
 e2e_step "write a one-page project with a panel and a balloon"
 DOCS="$E2E_WORK/docs"
 mkdir -p "$DOCS"
@@ -29,20 +23,20 @@ e2e_settled_line canvas_page_x >/dev/null
 ZOOM=$(e2e_value canvas_zoom_percent)
 
 e2e_step "drag the panel by (50, 30) screen points"
-read -r x y <<<"$(screen_point 190 160)"
+read -r x y <<<"$(e2e_screen_point 190 160)"
 e2e_drag "$x,$y" "$((x + 50)),$((y + 30))"
 e2e_wait_value undo_depth 1
 
 e2e_step "select the balloon and drag its bottom-right handle by (40, 24)"
-read -r x y <<<"$(screen_point 420 520)"
+read -r x y <<<"$(e2e_screen_point 420 520)"
 e2e_click_at "$x" "$y"
-read -r x y <<<"$(screen_point 515 572)"
+read -r x y <<<"$(e2e_screen_point 515 572)"
 e2e_drag "$x,$y" "$((x + 40)),$((y + 24))"
 e2e_wait_value undo_depth 2
 
 e2e_step "double-click the balloon and type into it"
 read -r cx cy <<<"$(awk -v z="$ZOOM" 'BEGIN { printf "%.3f %.3f\n", 325 + (190 + 4000 / z) / 2, 468 + (104 + 2400 / z) / 2 }')"
-read -r x y <<<"$(screen_point "$cx" "$cy")"
+read -r x y <<<"$(e2e_screen_point "$cx" "$cy")"
 e2e_double_click "$x,$y"
 e2e_wait_probe inline_editor
 e2e_wait_value undo_depth 3
@@ -51,11 +45,7 @@ e2e_type "$TYPED"
 
 e2e_step "press Escape: the editor closes and keeps the text"
 e2e_key Escape
-deadline=$((SECONDS + 10))
-while [ -n "$(e2e_probe_line inline_editor)" ]; do
-  [ $SECONDS -lt $deadline ] || e2e_fail "the editor stayed open"
-  sleep 0.1
-done
+e2e_wait_gone inline_editor
 
 e2e_step "right-click the balloon and choose Duplicate"
 e2e_move "$x" "$y"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The inspector with real input: the panel of a small project is selected by
-# a click in the Layers menu (the canvas takes no selection clicks yet), a
-# number is typed into its X field (Ctrl+click opens the field for typing),
-# the Opacity slider is dragged past its left end, and Ctrl+S saves. The saved
-# file holds both values, and the whole drag made exactly one undo step.
+# a click in the Layers menu (a click on the canvas selects as well; the canvas
+# scenario does that), a number is typed into its X field (Ctrl+click opens the
+# field for typing), the Opacity slider is dragged past its left end, and Ctrl+S
+# saves. The saved file holds both values, and the whole drag made exactly one
+# undo step.
 source "$(dirname "$0")/lib.sh"
 
 e2e_step "write a one-page project"

@@ -4,24 +4,15 @@ WM_PROTOCOLS client message carrying WM_DELETE_WINDOW. (Under Xvfb there is no
 window manager, and `xdotool windowclose` destroys the window instead.)
     close_window.py WINDOW_ID"""
 import ctypes
-import ctypes.util
 import sys
 
-class XClientMessageEvent(ctypes.Structure):
-    _fields_ = [('type', ctypes.c_int), ('serial', ctypes.c_ulong), ('send_event', ctypes.c_int),
-                ('display', ctypes.c_void_p), ('window', ctypes.c_ulong), ('message_type', ctypes.c_ulong),
-                ('format', ctypes.c_int), ('data', ctypes.c_long * 5)]
+from x11_types import CLIENT_MESSAGE, XEvent, libx11
 
-class XEvent(ctypes.Union):
-    _fields_ = [('xclient', XClientMessageEvent), ('pad', ctypes.c_long * 24)]
-
-CLIENT_MESSAGE = 33
 CURRENT_TIME = 0
 
 def main():
     window = int(sys.argv[1], 0)
-    name = ctypes.util.find_library('X11') or 'libX11.so.6'
-    x11 = ctypes.CDLL(name)
+    x11 = libx11()
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
     x11.XInternAtom.restype = ctypes.c_ulong

@@ -7,9 +7,11 @@
 #   e2e_step TEXT                 names the step (a failure reports it)
 #   e2e_start [ARGS...]           starts the program (empty home and settings), waits for its window
 #   e2e_wait_probe NAME [SECS]    waits until the probe file names NAME
+#   e2e_wait_gone NAME [SECS]     waits until it no longer does (the widget went away)
 #   e2e_wait_value NAME V [SECS]  waits until value NAME equals V
 #   e2e_wait_title REGEX [SECS]   waits until the main window's title matches
 #   e2e_click NAME | e2e_click_at X Y, e2e_double_click NAME, e2e_drag NAME|X,Y X,Y
+#   e2e_screen_point X Y          the window point "X Y" of page point (X, Y) on the canvas
 #   e2e_key CHORD..., e2e_type TEXT
 #   e2e_focus_window REGEX [SECS] focuses another window of the program (a file dialog) by its title
 #   e2e_close_window              asks the main window to close (WM_DELETE_WINDOW), as a user does
@@ -93,15 +95,25 @@ e2e_probe_line() {
   awk -v n="$1" '$2 == n { print; exit }' "$E2E_PROBE"
 }
 
-e2e_wait_probe() {
-  local name=$1 secs=${2:-15}
+# Waits until the probe file names NAME (WANT "shown") or no longer does (WANT "gone").
+e2e_wait_probe_state() {
+  local name=$1 want=$2 secs=$3 now
   local deadline=$((SECONDS + secs))
-  until [ -n "$(e2e_probe_line "$name")" ]; do
-    e2e_alive || e2e_fail "the program ended while waiting for '$name'"
-    [ $SECONDS -lt $deadline ] || e2e_fail "'$name' did not show within ${secs} s"
+  while true; do
+    now=gone
+    [ -z "$(e2e_probe_line "$name")" ] || now=shown
+    [ "$now" != "$want" ] || return 0
+    e2e_alive || e2e_fail "the program ended while waiting for '$name' ($want)"
+    if [ $SECONDS -ge $deadline ]; then
+      [ "$want" = shown ] && e2e_fail "'$name' did not show within ${secs} s"
+      e2e_fail "'$name' still shows after ${secs} s"
+    fi
     sleep 0.1
   done
 }
+
+e2e_wait_probe() { e2e_wait_probe_state "$1" shown "${2:-15}"; }
+e2e_wait_gone() { e2e_wait_probe_state "$1" gone "${2:-15}"; }
 
 e2e_value() {
   e2e_wait_probe "$1"
@@ -161,6 +173,11 @@ e2e_point() {
     *,*) echo "${1%,*} ${1#*,}" ;;
     *) e2e_center "$1" ;;
   esac
+}
+
+e2e_screen_point() {
+  awk -v x="$1" -v y="$2" -v px="$(e2e_value canvas_page_x)" -v py="$(e2e_value canvas_page_y)" \
+    -v z="$(e2e_value canvas_zoom_percent)" 'BEGIN { printf "%d %d\n", px + x * z / 100 + 0.5, py + y * z / 100 + 0.5 }'
 }
 
 e2e_move() {

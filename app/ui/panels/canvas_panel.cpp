@@ -15,6 +15,7 @@
 #include "app/ui/e2e_probe.h"
 #include "app/ui/gl_texture.h"
 #include "app/ui/inline_text_editor.h"
+#include "app/ui/keyboard_navigation.h"
 #include "app/ui/panels/panels.h"
 #include "app/ui/visuals.h"
 #include "render/geometry/balloon_bridges.h"
@@ -38,19 +39,14 @@ CanvasPanelState& panel_state() {
 }
 
 
-bool space_held(const ImGuiIO& io) {
-  int key = ImGui::GetKeyIndex(ImGuiKey_Space);
-  return key >= 0 && ImGui::IsKeyDown(key) && !io.WantTextInput;
-}
-
 CanvasViewInput read_view_input(const ImGuiIO& io, CanvasPanelState& state) {
   CanvasViewInput in;
   in.hovered = ImGui::IsItemHovered();
   if (ImGui::IsMousePosValid(&io.MousePos)) in.pointer = Vec2f{io.MousePos.x, io.MousePos.y};
   in.ctrl = io.KeyCtrl;
   Vec2f notches{in.hovered ? io.MouseWheelH : 0.0f, in.hovered ? io.MouseWheel : 0.0f};
-  in.wheel = state.wheel.step(notches, in.ctrl);
-  in.space_held = space_held(io);
+  in.wheel = state.wheel.step(notches, in.ctrl, io.DeltaTime);
+  in.space_held = canvas_space_held();
   in.dragging = ImGui::IsItemActive();
   in.primary_down = io.MouseDown[ImGuiMouseButton_Left];
   in.middle_down = io.MouseDown[ImGuiMouseButton_Middle];
@@ -67,7 +63,7 @@ RawPointer read_raw_pointer(const ImGuiIO& io) {
               io.MouseDown[ImGuiMouseButton_Middle]};
   raw.shift = io.KeyShift;
   raw.alt = io.KeyAlt;
-  raw.space_held = space_held(io);
+  raw.space_held = canvas_space_held();
   return raw;
 }
 
@@ -89,6 +85,18 @@ void probe_view(const CanvasView& view, const TextureCounters& totals) {
 }  // namespace
 
 void release_canvas_picture() { panel_state().list.clear(); }
+
+CanvasPending canvas_pending() {
+  const CanvasPanelState& state = panel_state();
+  CanvasPending out;
+  out.wheel_smoothing = state.wheel.busy();
+  if (std::optional<double> due = state.pointer.drag_start_due()) {
+    // A press the canvas has not seen for a while (it was not drawn) waits for no timer.
+    const double in = *due - ImGui::GetTime();
+    if (in > -1.0) out.drag_start_seconds = in;
+  }
+  return out;
+}
 
 void show_canvas(EditorApp& app, const PanelRegion& region) {
   CanvasPanelState& state = panel_state();
@@ -126,6 +134,7 @@ void show_canvas(EditorApp& app, const PanelRegion& region) {
   state.list.clear();
   build_canvas_display_list(app, {*view, textures, background, bridges, marquee_of(app)}, state.list);
   append_drop_overlay(app, *view, state.list);
+  if (e2e_probe_enabled()) e2e_probe_value("canvas_drop_overlay", app.files_dragged_over ? 1.0 : 0.0);
   replay_canvas_display_list(draw, state.list);
   state.totals += services.counters;
   probe_view(*view, state.totals);

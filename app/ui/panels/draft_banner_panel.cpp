@@ -15,7 +15,7 @@ void draft_banner_panel(EditorApp& app, bool chinese) {
   ImGui::TextUnformatted(v.message);
   if (fonts.bold) ImGui::PopFont();
   ImGui::SameLine();
-  if (ImGui::SmallButton(v.restore)) restore_recovery_draft(app);
+  if (ImGui::SmallButton(v.restore)) request_restore_draft(app);
   e2e_probe("banner_restore");
   ImGui::SameLine();
   if (ImGui::SmallButton(v.discard)) app.discard_recovery_draft();  // no status message

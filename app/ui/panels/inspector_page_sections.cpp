@@ -7,6 +7,7 @@
 #include "app/inspector/page_sections.h"
 #include "app/ui/e2e_probe.h"
 #include "app/ui/inspector_kit.h"
+#include "app/ui/keyboard_navigation.h"
 #include "app/ui/panels/inspector_sections.h"
 #include "app/ui/visuals.h"
 #include "model/color.h"
@@ -39,6 +40,7 @@ bool theme_swatch(std::size_t index, bool zh, float width) {
   ImGui::PushFont(kit_font(10.5f, true));
   ImVec2 text = ImGui::CalcTextSize("Aa");
   dl->AddText(ImVec2((lo.x + hi.x - text.x) * 0.5f, (lo.y + hi.y - text.y) * 0.5f), ink, "Aa");
+  focus_ring();
   ImGui::PopFont();
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", theme_tooltip(index, zh));
   ImGui::PopID();

@@ -3,6 +3,7 @@
 // the frame's edits one undo step and runs the requested commands.
 #include <algorithm>
 #include <cfloat>
+#include <exception>
 #include <string>
 
 #include <imgui.h>
@@ -10,6 +11,7 @@
 #include "app/inspector/inspector_frame.h"
 #include "app/ui/e2e_probe.h"
 #include "app/ui/inspector_kit.h"
+#include "app/ui/keyboard_navigation.h"
 #include "app/ui/panels/inspector_sections.h"
 #include "app/ui/panels/panels.h"
 #include "app/ui/visuals.h"
@@ -130,16 +132,36 @@ void element_inspector(SectionContext& ctx, std::uint8_t tab) {
   ImGui::EndDisabled();
 }
 
+// The section pass writes into the live document before its undo snapshot is copied: when the
+// pass runs out of memory on its way (the snapshot included), the project goes back to how the
+// pass found it, so no change is left without its undo step and unsaved mark.
+class TakeBackOnOutOfMemory {
+ public:
+  TakeBackOnOutOfMemory(EditorApp& app, ComicProject& before)
+      : app_(app), before_(before), exceptions_(std::uncaught_exceptions()) {}
+  ~TakeBackOnOutOfMemory() {
+    if (std::uncaught_exceptions() > exceptions_) app_.project = std::move(before_);
+  }
+  TakeBackOnOutOfMemory(const TakeBackOnOutOfMemory&) = delete;
+  TakeBackOnOutOfMemory& operator=(const TakeBackOnOutOfMemory&) = delete;
+
+ private:
+  EditorApp& app_;
+  ComicProject& before_;
+  int exceptions_;
+};
+
 void show_element_inspector(EditorApp& app, InspectorRequests& requests) {
   const float s = kit_scale();
   auto labels = element_tab_labels(selected_element(app), app.chinese);
   tab_strip(app.palette, app.inspector_tab, labels);
   ImGui::Dummy(ImVec2(0, 6.0f * s));
-  const ComicProject before = app.project.clone();
+  ComicProject before = app.project.clone();
   EditSession session(before, requests);
   ComicElement* element = selected_element(app);
   if (!element) return;
-  ImGui::BeginChild("##element_scroll");
+  TakeBackOnOutOfMemory guard(app, before);
+  ImGui::BeginChild("##element_scroll", ImVec2(0, 0), false, kNavScrollArea);
   // Every widget id lives under the element's id: a field still active when the
   // selection changes cannot write into the newly selected element.
   ImGui::PushID(element->id.to_string().c_str());
@@ -151,11 +173,12 @@ void show_element_inspector(EditorApp& app, InspectorRequests& requests) {
 }
 
 void show_page_inspector(EditorApp& app, InspectorRequests& requests) {
-  const ComicProject before = app.project.clone();
+  ComicProject before = app.project.clone();
   EditSession session(before, requests);
   ComicPage* page = app.current_page_ptr();
   if (!page) return;
-  ImGui::BeginChild("##page_scroll");
+  TakeBackOnOutOfMemory guard(app, before);
+  ImGui::BeginChild("##page_scroll", ImVec2(0, 0), false, kNavScrollArea);
   ImGui::PushID(page->id.to_string().c_str());
   PageSectionContext ctx{*page, app.palette, app.chinese, session, app.fit_requested};
   page_inspector(ctx);
@@ -175,7 +198,7 @@ void show_inspector_panel(EditorApp& app, const PanelRegion&) {
   ImGui::Dummy(ImVec2(0, 4.0f * s));
   ImGui::Separator();
   if (app.selected_ids.size() >= 2) {
-    ImGui::BeginChild("##multi_scroll");
+    ImGui::BeginChild("##multi_scroll", ImVec2(0, 0), false, kNavScrollArea);
     multi_selection_inspector(app.palette, zh, app.selected_ids.size(), app);
     ImGui::EndChild();
     // A press that ends here (Ctrl+A during a drag) must not leave the flag set.

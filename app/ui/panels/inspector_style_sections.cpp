@@ -8,6 +8,7 @@
 
 #include "app/inspector/style_sections.h"
 #include "app/ui/inspector_kit.h"
+#include "app/ui/keyboard_navigation.h"
 #include "app/ui/panels/inspector_sections.h"
 #include "app/ui/visuals.h"
 #include "app/ui/widgets.h"
@@ -37,6 +38,7 @@ bool preset_swatch(const QuickStyle& style, float width) {
   dl->AddRect(lo, hi, stroke_col, kPresetRounding * s, 0, kPresetStroke * s);
   ImVec2 text = ImGui::CalcTextSize("Aa");
   dl->AddText(ImVec2((lo.x + hi.x - text.x) * 0.5f, (lo.y + hi.y - text.y) * 0.5f), stroke_col, "Aa");
+  focus_ring();
   ImGui::PopFont();
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", std::string(style.label).c_str());
   return clicked;

@@ -3,12 +3,14 @@
 // The logic lives in app/pages; this file reads ImGui and draws.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/pages/page_cards.h"
 #include "app/pages/thumbnail_scheduler.h"
 #include "app/ui/e2e_probe.h"
 #include "app/ui/gl_texture.h"
 #include "app/ui/interface_fonts.h"
+#include "app/ui/keyboard_navigation.h"
 #include "app/ui/panels/panels.h"
 #include "app/ui/visuals.h"
 
@@ -84,20 +86,22 @@ void page_card_button_row(std::size_t i, std::size_t count, const PagesPanelText
     e2e_probe(probe_name("down", i));
     any_left = true;
   }
-  // "Del" and "Dup" at the row's right end.
+  // The right-to-left end of the row: measured, then drawn from its left edge, so the
+  // list runs backwards ("Dup", then "Del" flush with the right end).
   const ImGuiStyle& style = ImGui::GetStyle();
-  float width = ImGui::CalcTextSize(t.dup).x + style.FramePadding.x * 2.0f;
-  if (b.del) width += ImGui::CalcTextSize(t.del).x + style.FramePadding.x * 2.0f + style.ItemSpacing.x;
+  std::vector<Word> end = page_card_end_buttons(b);
+  auto text_of = [&](Word w) { return w == Word::Delete ? t.del : t.dup; };
+  float width = 0.0f;
+  for (Word w : end) width += ImGui::CalcTextSize(text_of(w)).x + style.FramePadding.x * 2.0f;
+  if (!end.empty()) width += style.ItemSpacing.x * static_cast<float>(end.size() - 1);
   if (any_left) ImGui::SameLine();
   float right = ImGui::GetWindowContentRegionMax().x - points(kCardMargin);
   ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), right - width));
-  if (b.del) {
-    if (ImGui::SmallButton(t.del)) clicks.command = PageCommand{i, Word::Delete};
-    e2e_probe(probe_name("del", i));
-    ImGui::SameLine();
+  for (auto it = end.rbegin(); it != end.rend(); ++it) {
+    if (it != end.rbegin()) ImGui::SameLine();
+    if (ImGui::SmallButton(text_of(*it))) clicks.command = PageCommand{i, *it};
+    e2e_probe(probe_name(*it == Word::Delete ? "del" : "dup", i));
   }
-  if (ImGui::SmallButton(t.dup)) clicks.command = PageCommand{i, Word::Duplicate};
-  e2e_probe(probe_name("dup", i));
 }
 
 void page_card(const EditorApp& app, std::size_t i, std::size_t count, const TextureHandle& thumbnail,
@@ -151,10 +155,12 @@ void show_pages_panel(bool chinese, EditorApp& app, const PanelRegion&) {
   ThumbnailPassResult thumbs = thumbnail_pass(app, scheduler(), *renderer, factory, gesture, app.services().now());
   if (thumbs.pending) app.repaint_requested = true;
   e2e_probe_value("pages.thumbnails_outdated", thumbs.pending ? 1.0 : 0.0);
+  e2e_probe_value("pages.thumbnails_current", thumbs.current ? 1.0 : 0.0);
+  e2e_probe_value("pages.thumbnails_drawn", static_cast<double>(scheduler().drawn()));
   std::size_t count = thumbs.textures.size();
 
   PagesPanelClicks clicks;
-  if (ImGui::BeginChild("##page_list", ImVec2(0, 0), false)) {
+  if (ImGui::BeginChild("##page_list", ImVec2(0, 0), false, kNavScrollArea)) {
     for (std::size_t i = 0; i < count; ++i) page_card(app, i, count, thumbs.textures[i], t, clicks);
   }
   ImGui::EndChild();

@@ -2,6 +2,8 @@
 // (one file each). The frame lays the panels out; the bodies fill them.
 #pragma once
 
+#include <optional>
+
 #include <imgui.h>
 
 #include "app/state/editor_app.h"
@@ -32,5 +34,12 @@ void whats_new_button(bool chinese, bool& whats_new_open);
 void show_canvas(EditorApp& app, const PanelRegion& region);
 // Drops the canvas's textures while the drawing context still exists.
 void release_canvas_picture();
+
+// What the canvas still has under way after its frame.
+struct CanvasPending {
+  bool wheel_smoothing = false;               // a wheel notch is still being handed out
+  std::optional<double> drag_start_seconds;   // a press held still becomes a drag this much later
+};
+CanvasPending canvas_pending();
 
 }  // namespace vantrel::ui

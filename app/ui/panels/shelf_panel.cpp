@@ -3,6 +3,7 @@
 
 #include "app/ui/chrome_widgets.h"
 #include "app/ui/e2e_probe.h"
+#include "app/ui/keyboard_navigation.h"
 #include "app/ui/panels/panels.h"
 #include "app/ui/widgets.h"
 #include "app/views/shelf_view.h"
@@ -20,7 +21,7 @@ void shelf_panel(EditorApp& app, bool chinese) {
   // sideways there instead of cutting off the last buttons.
   ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarSize, kScrollbarPoints * interface_scale());
   const bool open = ImGui::BeginChild("##shelf_row", ImVec2(0, 0), false,
-                                      ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_NoBackground);
+                                      ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_NoBackground | kNavScrollArea);
   if (open) {
     // Centred in the height above the scrollbar, when there is one.
     const float top = ImGui::GetWindowContentRegionMin().y, bottom = ImGui::GetWindowContentRegionMax().y;

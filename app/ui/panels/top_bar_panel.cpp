@@ -5,13 +5,13 @@
 #include <vector>
 
 #include <imgui.h>
-#include <imgui_stdlib.h>
 
 #include "app/ui/chrome_widgets.h"
 #include "app/ui/e2e_probe.h"
 #include "app/ui/interface_fonts.h"
 #include "app/ui/panels/panels.h"
 #include "app/ui/visuals.h"
+#include "app/ui/widgets.h"
 #include "app/ui/widgets.h"
 #include "app/views/top_bar_view.h"
 
@@ -151,7 +151,7 @@ void top_bar_menu(EditorApp& app, const TopBarView& view) {
   ImGui::SameLine(0.0f, gap);
   ImGui::SetNextItemWidth(view.title_width * scale);
   std::string title = app.project.title;
-  if (ImGui::InputText("##project_title", &title)) edit_project_title(app, std::move(title));
+  if (typed_text_field("##project_title", title)) edit_project_title(app, std::move(title));
   e2e_probe("topbar_title");
   run_clicked(app, palette, view.windows, -1.0f);
   top_bar_right(app, view, palette);

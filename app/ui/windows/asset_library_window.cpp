@@ -7,6 +7,7 @@
 #include "app/library/asset_catalogue.h"
 #include "app/ui/e2e_probe.h"
 #include "app/ui/gl_texture.h"
+#include "app/ui/keyboard_navigation.h"
 #include "app/ui/sized_text.h"
 #include "app/ui/visuals.h"
 #include "app/ui/windows/windows.h"
@@ -112,7 +113,7 @@ std::optional<AssetEntry> asset_library_window(EditorApp& app, bool chinese) {
   view = asset_library_view(app.asset_category, chinese);
   load_asset_thumbnails(app.asset_textures, view.listed, make_gl_texture);
   std::optional<AssetEntry> chosen;
-  if (ImGui::BeginChild("##asset_grid", ImVec2(0, 0), false)) chosen = asset_grid(app, view, s);
+  if (ImGui::BeginChild("##asset_grid", ImVec2(0, 0), false, kNavScrollArea)) chosen = asset_grid(app, view, s);
   ImGui::EndChild();
   return chosen;
 }

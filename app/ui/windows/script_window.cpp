@@ -9,6 +9,7 @@
 
 #include "app/library/script_pages_view.h"
 #include "app/ui/e2e_probe.h"
+#include "app/ui/keyboard_navigation.h"
 #include "app/ui/sized_text.h"
 #include "app/ui/visuals.h"
 #include "app/ui/widgets.h"
@@ -28,7 +29,7 @@ float button_width(std::string_view label) {
 
 void script_field(EditorApp& app, float s) {
   float field_height = ImGui::GetTextLineHeight() * kFieldRows + ImGui::GetStyle().FramePadding.y * 2.0f;
-  ImGui::BeginChild("##script_scroll", ImVec2(0, std::min(field_height, kMaxScrollHeight * s)), false);
+  ImGui::BeginChild("##script_scroll", ImVec2(0, std::min(field_height, kMaxScrollHeight * s)), false, kNavScrollArea);
   // Escape leaves the field with the script typed so far (nor does it close this window).
   std::string before = app.script_text;
   ImGui::InputTextMultiline("##script_text", &app.script_text, ImVec2(-FLT_MIN, field_height));

@@ -13,6 +13,7 @@
 #include "app/ui/e2e_probe.h"
 #include "app/ui/gl_texture.h"
 #include "app/ui/interface_fonts.h"
+#include "app/ui/keyboard_navigation.h"
 #include "app/ui/sized_text.h"
 #include "app/ui/visuals.h"
 #include "app/ui/windows/windows.h"
@@ -102,7 +103,7 @@ std::optional<TemplateChoice> template_card(EditorApp& app, std::uint8_t id, con
 
 std::optional<TemplateChoice> template_grid(EditorApp& app, const TemplateChooserView& view, float s) {
   std::optional<TemplateChoice> choice;
-  if (!ImGui::BeginChild("##template_grid", ImVec2(0, 0), false)) {
+  if (!ImGui::BeginChild("##template_grid", ImVec2(0, 0), false, kNavScrollArea)) {
     ImGui::EndChild();
     return choice;
   }
@@ -117,6 +118,7 @@ std::optional<TemplateChoice> template_grid(EditorApp& app, const TemplateChoose
       continue;
     if (auto c = template_card(app, view.matches[i], view, origin, s, budget)) choice = c;
   }
+  if (budget.deferred) app.repaint_requested = true;
   if (!view.matches.empty()) {
     UiPoint last = template_card_origin(view.matches.size() - 1, columns);
     float used = static_cast<float>(std::min<std::size_t>(view.matches.size(), static_cast<std::size_t>(columns)));

@@ -2,8 +2,10 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "util/numeric.h"
@@ -16,10 +18,6 @@ namespace {
 // 16.16 fixed point, so shrinking by more than about 1/32768 cannot be represented.
 constexpr double kMinImageScale = 1.0 / 16384.0;
 constexpr double kMaxImageScale = 1.0e6;
-
-// Chosen length of the runs a long path is painted in: short runs keep each of
-// cairo's fills and strokes cheap, and a run never cuts a sub-path.
-constexpr std::size_t kRunCommands = 128;
 
 cairo_matrix_t to_cairo(const Transform& t) { return cairo_matrix_t{t.xx, t.yx, t.xy, t.yy, t.x0, t.y0}; }
 
@@ -139,9 +137,8 @@ struct DeviceBox {
   int left = 0, top = 0, right = 0, bottom = 0;
   bool empty() const { return right <= left || bottom <= top; }
 };
-DeviceBox device_box(const Path& path, const Transform& t, const StrokeParams* stroke, double margin, int width,
+DeviceBox device_box(const PathBounds& b, const Transform& t, const StrokeParams* stroke, double margin, int width,
                      int height) {
-  const PathBounds& b = path.bounds();
   const PathPoint corners[4] = {t.map(b.left, b.top), t.map(b.right, b.top), t.map(b.right, b.bottom),
                                 t.map(b.left, b.bottom)};
   double x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
@@ -160,12 +157,44 @@ DeviceBox device_box(const Path& path, const Transform& t, const StrokeParams* s
   box.bottom = static_cast<int>(nmin(std::ceil(y1 + reach), static_cast<double>(height)));
   return box;
 }
+DeviceBox device_box(const Path& path, const Transform& t, const StrokeParams* stroke, double margin, int width,
+                     int height) {
+  return device_box(path.bounds(), t, stroke, margin, width, height);
+}
+
+// Margin of the runs' masks beyond the path's box: a pixel of anti-aliasing and one to spare.
+constexpr double kRunsMargin = 2.0;
+
+// The number of points the verbs [begin, end) hold.
+std::size_t points_of(std::span<const PathVerb> verbs, std::size_t begin, std::size_t end) {
+  std::size_t n = 0;
+  for (std::size_t v = begin; v < end; ++v) n += verbs[v] == PathVerb::Cubic ? 3 : verbs[v] == PathVerb::Close ? 0 : 1;
+  return n;
+}
+
+// The user-space box of a run's points, controls included (nothing for a run without points).
+std::optional<PathBounds> run_bounds(const Path& path, const PathRun& run) {
+  const auto pts = path.points();
+  const std::size_t n = points_of(path.verbs(), run.begin, run.end);
+  if (n == 0) return std::nullopt;
+  PathBounds b{pts[run.first_point].x, pts[run.first_point].y, pts[run.first_point].x, pts[run.first_point].y};
+  for (std::size_t i = run.first_point; i < run.first_point + n; ++i) {
+    b.left = nmin(b.left, pts[i].x), b.top = nmin(b.top, pts[i].y);
+    b.right = nmax(b.right, pts[i].x), b.bottom = nmax(b.bottom, pts[i].y);
+  }
+  return b;
+}
 
 // cairo's own blend of an opaque colour at partial coverage (its span renderer's lerp, with its
 // rounding), channel by channel of the native pixel word.
 inline std::uint32_t mul_cairo(std::uint32_t x, std::uint32_t a) {
   const std::uint32_t t = x * a + 0x7f;
   return ((t >> 8) + t) >> 8;
+}
+// The same lerp for an opaque source over an 8-bit mask: how a run's coverage is laid over the
+// coverage of the runs before it.
+inline std::uint8_t fold_cairo(std::uint8_t coverage, std::uint8_t dst) {
+  return static_cast<std::uint8_t>(coverage + mul_cairo(dst, 255u - coverage));
 }
 inline std::uint32_t lerp_cairo(std::uint32_t src, std::uint32_t coverage, std::uint32_t dst) {
   std::uint32_t out = 0;
@@ -299,25 +328,7 @@ void Canvas::stroke(const Path& path, Rgba8 color, const StrokeParams& params) {
   recover();
 }
 
-template <class SetSource>
-void Canvas::paint_runs(const Path& path, std::span<const std::size_t> piece_starts, const StrokeParams* stroke,
-                        SetSource source) {
-  // The mask covers the path's device box, widened by the stroke's reach and a pixel of
-  // anti-aliasing, cut to the target.
-  const Transform& t = state_.transform;
-  const DeviceBox box = device_box(path, t, stroke, 2.0, target_.width(), target_.height());
-  if (box.empty()) return;
-  const int left = box.left, top = box.top, right = box.right, bottom = box.bottom;
-
-  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, right - left, bottom - top);
-  if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(mask);
-    return;
-  }
-  cairo_t* m = coverage_context(mask, left, top, t);
-  if (stroke) apply_stroke_params(m, path, *stroke);
-
-  // Runs of whole pieces, each grown until it holds kRunCommands commands.
+std::vector<PathRun> path_runs(const Path& path, std::span<const std::size_t> piece_starts) {
   const auto verbs = path.verbs();
   std::size_t next_start = 0;
   const auto piece_begins_at = [&](std::size_t v) {
@@ -326,52 +337,143 @@ void Canvas::paint_runs(const Path& path, std::span<const std::size_t> piece_sta
     while (next_start < piece_starts.size() && piece_starts[next_start] < v) ++next_start;
     return next_start < piece_starts.size() && piece_starts[next_start] == v;
   };
+  std::vector<PathRun> runs;
   std::size_t begin = 0, begin_point = 0;
   while (begin < verbs.size()) {
     std::size_t end = begin, end_point = begin_point;
     do {
-      end_point += verbs[end] == PathVerb::Cubic ? 3 : verbs[end] == PathVerb::Close ? 0 : 1;
+      end_point += points_of(verbs, end, end + 1);
       ++end;
     } while (end < verbs.size() && !(end - begin >= kRunCommands && piece_begins_at(end)));
-    emit_path_range(m, path, begin, end, begin_point);
-    if (stroke) cairo_stroke(m);
-    else cairo_fill(m);
+    runs.push_back({begin, end, begin_point});
     begin = end, begin_point = end_point;
   }
-  const bool drawn = cairo_status(m) == CAIRO_STATUS_SUCCESS;
+  return runs;
+}
+
+RunsCoverage RunsCoverage::over_box(const Path& path, const Transform& t, const StrokeParams* stroke, int width,
+                                    int height) {
+  RunsCoverage out;
+  out.width_ = width, out.height_ = height;
+  const DeviceBox box = device_box(path, t, stroke, kRunsMargin, width, height);
+  if (box.empty()) return out;
+  out.left_ = box.left, out.top_ = box.top, out.right_ = box.right, out.bottom_ = box.bottom;
+  out.stride_ = cairo_format_stride_for_width(CAIRO_FORMAT_A8, box.right - box.left);
+  try {
+    if (out.stride_ <= 0) throw std::bad_alloc();
+    out.alpha_.assign(static_cast<std::size_t>(out.stride_) * static_cast<std::size_t>(box.bottom - box.top), 0);
+  } catch (const std::bad_alloc&) {
+    out.unavailable_ = true;
+  }
+  return out;
+}
+
+RunsCoverage RunsCoverage::to_fold(const Path& path, const Transform& t, const StrokeParams* stroke, int width,
+                                   int height) {
+  return over_box(path, t, stroke, width, height);
+}
+
+RunsCoverage RunsCoverage::drawn(const Path& path, std::span<const PathRun> runs, const Transform& t,
+                                 const StrokeParams* stroke, int width, int height) {
+  RunsCoverage out = over_box(path, t, stroke, width, height);
+  if (out.unavailable_ || out.empty()) return out;
+  cairo_surface_t* mask = cairo_image_surface_create_for_data(out.alpha_.data(), CAIRO_FORMAT_A8, out.right_ - out.left_,
+                                                              out.bottom_ - out.top_, out.stride_);
+  cairo_t* m = coverage_context(mask, out.left_, out.top_, t);
+  if (stroke) apply_stroke_params(m, path, *stroke);
+  for (const PathRun& run : runs) {
+    emit_path_range(m, path, run.begin, run.end, run.first_point);
+    if (stroke) cairo_stroke(m);
+    else cairo_fill(m);
+  }
+  out.unavailable_ = cairo_status(m) != CAIRO_STATUS_SUCCESS || cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS;
   cairo_destroy(m);
   cairo_surface_flush(mask);
-  cairo_surface_set_device_offset(mask, 0, 0);
-  if (drawn) {
+  cairo_surface_destroy(mask);
+  return out;
+}
+
+PaintCoverage RunsCoverage::of_run(const Path& path, const PathRun& run, const Transform& t,
+                                   const StrokeParams* stroke, int width, int height) {
+  PaintCoverage out;
+  out.width_ = width, out.height_ = height;
+  const std::optional<PathBounds> bounds = run_bounds(path, run);
+  if (!bounds) return out;
+  const DeviceBox box = device_box(*bounds, t, stroke, kRunsMargin, width, height);
+  if (box.empty()) return out;
+  return PaintCoverage::drawn_in_box(box.left, box.top, box.right, box.bottom, width, height, t, [&](cairo_t* cr) {
+    if (stroke) apply_stroke_params(cr, path, *stroke);  // the whole path's rules (its dash count)
+    emit_path_range(cr, path, run.begin, run.end, run.first_point);
+    if (stroke) cairo_stroke(cr);
+    else cairo_fill(cr);
+  });
+}
+
+void RunsCoverage::fold(const PaintCoverage& run) {
+  if (unavailable_) return;
+  if (run.unavailable() || run.width() != width_ || run.height() != height_) {
+    unavailable_ = true;
+    return;
+  }
+  if (run.empty() || empty()) return;
+  const int x0 = std::max(run.left(), left_), x1 = std::min(run.right(), right_);
+  const int y0 = std::max(run.top(), top_), y1 = std::min(run.bottom(), bottom_);
+  for (int y = y0; y < y1; ++y) {
+    const std::uint8_t* c = run.row(y) + (x0 - run.left());
+    std::uint8_t* d = alpha_.data() + static_cast<std::size_t>(y - top_) * stride_ + (x0 - left_);
+    for (int x = 0; x < x1 - x0; ++x)
+      if (c[x] != 0) d[x] = fold_cairo(c[x], d[x]);
+  }
+}
+
+template <class SetSource>
+void Canvas::paint_runs(const Path& path, std::span<const std::size_t> piece_starts, const StrokeParams* stroke,
+                        const RunsCoverage* made, SetSource source) {
+  // The mask covers the path's device box, widened by the stroke's reach and a pixel of
+  // anti-aliasing, cut to the target; a mask made apart covers the same.
+  const Transform& t = state_.transform;
+  RunsCoverage here;
+  if (!made || made->unavailable() || made->width_ != target_.width() || made->height_ != target_.height()) {
+    here = RunsCoverage::drawn(path, path_runs(path, piece_starts), t, stroke, target_.width(), target_.height());
+    made = &here;
+  }
+  if (made->empty() || made->unavailable()) return;
+  auto* alpha = const_cast<std::uint8_t*>(made->alpha_.data());  // only read, as a mask
+  cairo_surface_t* mask = cairo_image_surface_create_for_data(alpha, CAIRO_FORMAT_A8, made->right_ - made->left_,
+                                                              made->bottom_ - made->top_, made->stride_);
+  if (cairo_surface_status(mask) == CAIRO_STATUS_SUCCESS) {
     source();  // under the current transform, where gradients are given
     cairo_identity_matrix(cr_);
-    cairo_mask_surface(cr_, mask, left, top);
+    cairo_mask_surface(cr_, mask, made->left_, made->top_);
   }
   cairo_surface_destroy(mask);
   apply_transform();
   recover();
 }
 
-void Canvas::fill_in_runs(const Path& path, std::span<const std::size_t> piece_starts, std::size_t whole_commands, Rgba8 color) {
+void Canvas::fill_in_runs(const Path& path, std::span<const std::size_t> piece_starts, std::size_t whole_commands,
+                          Rgba8 color, const RunsCoverage* made) {
   if (path.command_count() <= whole_commands) return fill(path, color);
   if (color.a == 0 || !drawable() || !device_bounds_in_range(path)) return;
-  paint_runs(path, piece_starts, nullptr, [&] { set_source(cr_, color); });
+  paint_runs(path, piece_starts, nullptr, made, [&] { set_source(cr_, color); });
 }
 
-void Canvas::fill_in_runs(const Path& path, std::span<const std::size_t> piece_starts, std::size_t whole_commands, const LinearGradient& g) {
+void Canvas::fill_in_runs(const Path& path, std::span<const std::size_t> piece_starts, std::size_t whole_commands,
+                          const LinearGradient& g, const RunsCoverage* made) {
   if (path.command_count() <= whole_commands) return fill(path, g);
   if (!g.is_drawable() || !drawable() || !device_bounds_in_range(path)) return;
   cairo_pattern_t* pattern = linear_pattern(g);
   if (cairo_pattern_status(pattern) == CAIRO_STATUS_SUCCESS)
-    paint_runs(path, piece_starts, nullptr, [&] { cairo_set_source(cr_, pattern); });
+    paint_runs(path, piece_starts, nullptr, made, [&] { cairo_set_source(cr_, pattern); });
   cairo_pattern_destroy(pattern);
   cairo_set_source_rgba(cr_, 0, 0, 0, 1);  // drop the reference to the pattern
 }
 
-void Canvas::stroke_in_runs(const Path& path, std::span<const std::size_t> piece_starts, std::size_t whole_commands, Rgba8 color, const StrokeParams& params) {
+void Canvas::stroke_in_runs(const Path& path, std::span<const std::size_t> piece_starts, std::size_t whole_commands,
+                            Rgba8 color, const StrokeParams& params, const RunsCoverage* made) {
   if (path.command_count() <= whole_commands) return stroke(path, color, params);
   if (!stroke_drawable(path, color, params)) return;
-  paint_runs(path, piece_starts, &params, [&] { set_source(cr_, color); });
+  paint_runs(path, piece_starts, &params, made, [&] { set_source(cr_, color); });
 }
 
 void Canvas::draw_pixmap(const Pixmap& image, const Transform& image_to_user, double opacity) {
@@ -439,8 +541,23 @@ PaintCoverage PaintCoverage::rasterize(const Path& path, const Transform& t, con
   if (stroke && !stroke_width_usable(*stroke, t)) return out;
   const DeviceBox box = device_box(path, t, stroke, 2.0, width, height);
   if (box.empty()) return out;
+  return drawn_in_box(box.left, box.top, box.right, box.bottom, width, height, t, [&](cairo_t* cr) {
+    emit_path(cr, path);
+    if (stroke) {
+      apply_stroke_params(cr, path, *stroke);
+      cairo_stroke(cr);
+    } else {
+      cairo_fill(cr);
+    }
+  });
+}
+
+PaintCoverage PaintCoverage::drawn_in_box(int left, int top, int right, int bottom, int width, int height,
+                                          const Transform& t, const std::function<void(cairo_t*)>& draw) {
+  PaintCoverage out;
+  out.width_ = width, out.height_ = height;
   out.unavailable_ = true;  // until the raster is drawn
-  const int box_w = box.right - box.left, box_h = box.bottom - box.top;
+  const int box_w = right - left, box_h = bottom - top;
   const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, box_w);
   if (stride <= 0) return out;
   try {
@@ -448,24 +565,17 @@ PaintCoverage PaintCoverage::rasterize(const Path& path, const Transform& t, con
   } catch (const std::bad_alloc&) {
     return out;
   }
-  cairo_surface_t* surface =
-      cairo_image_surface_create_for_data(out.alpha_.data(), CAIRO_FORMAT_A8, box_w, box_h, stride);
-  cairo_t* cr = coverage_context(surface, box.left, box.top, t);
-  emit_path(cr, path);
-  if (stroke) {
-    apply_stroke_params(cr, path, *stroke);
-    cairo_stroke(cr);
-  } else {
-    cairo_fill(cr);
-  }
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(out.alpha_.data(), CAIRO_FORMAT_A8, box_w, box_h, stride);
+  cairo_t* cr = coverage_context(surface, left, top, t);
+  draw(cr);
   const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   cairo_surface_destroy(surface);
   if (!drawn) return out;
   out.unavailable_ = false;
-  out.stride_ = stride, out.width_ = width, out.height_ = height;
-  out.left_ = box.left, out.top_ = box.top, out.right_ = box.right, out.bottom_ = box.bottom;
+  out.stride_ = stride;
+  out.left_ = left, out.top_ = top, out.right_ = right, out.bottom_ = bottom;
   return out;
 }
 

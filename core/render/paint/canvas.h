@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -51,9 +52,58 @@ class PaintCoverage {
   // Coverage of the pixels left() .. right() - 1 of target row y (top() <= y < bottom()).
   const std::uint8_t* row(int y) const { return alpha_.data() + static_cast<std::size_t>(y - top_) * stride_; }
   int stride() const { return stride_; }
+  // The bytes its raster holds.
+  std::size_t byte_size() const { return alpha_.size(); }
 
  private:
+  friend class RunsCoverage;
+  // The coverage `draw` paints on a raster over [left, right) x [top, bottom) of the target;
+  // unavailable when the raster cannot be had or cairo fails.
+  static PaintCoverage drawn_in_box(int left, int top, int right, int bottom, int width, int height,
+                                    const Transform& transform, const std::function<void(_cairo*)>& draw);
   std::vector<std::uint8_t> alpha_;
+  int stride_ = 0, width_ = 0, height_ = 0;
+  int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
+  bool unavailable_ = false;
+};
+
+// The runs a long path is painted in by Canvas::fill_in_runs and stroke_in_runs: whole pieces
+// (`piece_starts`, as there), each run grown until it holds kRunCommands commands.
+inline constexpr std::size_t kRunCommands = 128;
+struct PathRun {
+  std::size_t begin = 0, end = 0;  // the verbs [begin, end)
+  std::size_t first_point = 0;     // index in points() of the first verb's first point
+};
+std::vector<PathRun> path_runs(const Path& path, std::span<const std::size_t> piece_starts);
+
+// The coverage mask of a long path's fill or stroke painted in runs (each run's coverage laid over
+// the runs before it), over the device pixels the paint may reach on a target of width x height.
+// It is made either run after run, as the canvas makes it, or from the runs' coverages made apart
+// (on any threads) and folded in run order: the mask is the same to the byte.
+class RunsCoverage {
+ public:
+  // Every run drawn in turn. Unavailable when the mask cannot be had or cairo fails.
+  static RunsCoverage drawn(const Path& path, std::span<const PathRun> runs, const Transform& transform,
+                            const StrokeParams* stroke, int width, int height);
+  // An empty mask over the same pixels, for fold().
+  static RunsCoverage to_fold(const Path& path, const Transform& transform, const StrokeParams* stroke, int width,
+                              int height);
+  // The coverage of one run alone (of the whole `path`, whose stroke rules it follows), on the pixels
+  // that run may reach.
+  static PaintCoverage of_run(const Path& path, const PathRun& run, const Transform& transform,
+                              const StrokeParams* stroke, int width, int height);
+  // Lays the next run's coverage over the mask as the rasterizer lays it when it draws the run
+  // onto the mask. An unavailable coverage makes the mask unavailable.
+  void fold(const PaintCoverage& run);
+
+  bool unavailable() const { return unavailable_; }
+  bool empty() const { return right_ <= left_ || bottom_ <= top_; }
+
+ private:
+  friend class Canvas;
+  static RunsCoverage over_box(const Path& path, const Transform& transform, const StrokeParams* stroke, int width,
+                               int height);
+  std::vector<std::uint8_t> alpha_;  // cairo's A8 rows over [left, right) x [top, bottom)
   int stride_ = 0, width_ = 0, height_ = 0;
   int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
   bool unavailable_ = false;
@@ -119,12 +169,15 @@ class Canvas {
   // runs meet. `piece_starts` are the increasing command indices, each at a move,
   // where a piece begins: a piece is never split, so a glyph's counters stay with
   // its outline. Empty: every sub-path is a piece.
+  // `made`, when given, is the runs' mask already made apart for this path, the current transform
+  // and this target (RunsCoverage); the paint is then laid through it, pixel for pixel as if made
+  // here. An unavailable one is made again here.
   void fill_in_runs(const Path& path, std::span<const std::size_t> piece_starts, std::size_t whole_commands,
-                    Rgba8 color);
+                    Rgba8 color, const RunsCoverage* made = nullptr);
   void fill_in_runs(const Path& path, std::span<const std::size_t> piece_starts, std::size_t whole_commands,
-                    const LinearGradient& gradient);
+                    const LinearGradient& gradient, const RunsCoverage* made = nullptr);
   void stroke_in_runs(const Path& path, std::span<const std::size_t> piece_starts, std::size_t whole_commands,
-                      Rgba8 color, const StrokeParams& params);
+                      Rgba8 color, const StrokeParams& params, const RunsCoverage* made = nullptr);
 
   // Draws a premultiplied pixmap: image pixel (i, j) goes to image_to_user(i, j),
   // then through the current transform. Bilinear filtering, no edge extension,
@@ -161,7 +214,7 @@ class Canvas {
   // over the target, composited through the source set by `set_source`.
   template <class SetSource>
   void paint_runs(const Path& path, std::span<const std::size_t> piece_starts, const StrokeParams* stroke,
-                  SetSource source);
+                  const RunsCoverage* made, SetSource source);
   void apply_transform();
   void apply_clips();
   bool device_bounds_in_range(const Path& path) const;

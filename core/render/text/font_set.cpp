@@ -3,23 +3,12 @@
 #include <map>
 
 #include "assets/embedded_assets.h"
-#include "project/folder_files.h"
+#include "render/text/font_files.h"
 #include "util/utf8.h"
 
 namespace vantrel {
 
 namespace {
-
-// A system font file larger than this is not read (the largest CJK collections
-// are about 100 MB); a limit we chose so that a stray file cannot exhaust memory.
-constexpr std::uintmax_t kMaxFontFileBytes = 256ull * 1024 * 1024;
-
-// The whole file in one read, or nothing when it cannot be read.
-FontBytes read_font_file(const std::filesystem::path& path) {
-  auto bytes = read_regular_file_capped(path, kMaxFontFileBytes);
-  if (!bytes || bytes->empty()) return nullptr;
-  return std::make_shared<std::vector<std::uint8_t>>(std::move(*bytes));
-}
 
 Result<FontFace> load_embedded(std::string_view asset, std::string_view label) {
   auto face = FontFace::from_static(embedded_asset(asset), 0);
@@ -56,12 +45,12 @@ Result<FontSet> load_font_set(std::span<const FallbackGroup> groups) {
   set.bebas = std::move(*bebas);
 
   // Several groups often name faces of one collection file: read each file once and
-  // let its faces share the bytes.
+  // let its faces share the bytes (with the interface's faces too, when it reads the same file).
   std::map<std::filesystem::path, FontBytes> files;
   for (const FallbackGroup& group : groups) {
     for (const platform::FontCandidate& candidate : group.candidates) {
       auto [it, inserted] = files.try_emplace(candidate.path);
-      if (inserted) it->second = read_font_file(candidate.path);
+      if (inserted) it->second = shared_font_file(candidate.path);
       if (!it->second) continue;
       auto face = FontFace::from_bytes(it->second, candidate.face_index);
       if (!face) continue;

@@ -1,9 +1,9 @@
 #include "render/text/lettering.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
+#include <functional>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -294,18 +294,22 @@ bool is_stroke(const LetteringPaint& p) {
   return p.kind == LetteringPaint::Kind::ExtrusionEdge || p.kind == LetteringPaint::Kind::Outline;
 }
 
-void draw_paint(Canvas& canvas, const LetteringPlan& plan, const LetteringPaint& p) {
+// `runs`: for a long shape, the paint's runs' mask made apart (see RunsCoverage).
+void draw_paint(Canvas& canvas, const LetteringPlan& plan, const LetteringPaint& p,
+                const RunsCoverage* runs = nullptr) {
   canvas.set_transform(paint_transform(plan, p));
   switch (p.kind) {
     case LetteringPaint::Kind::Shadow:
-    case LetteringPaint::Kind::ExtrusionFill: canvas.fill_in_runs(plan.shape, plan.glyph_starts, kPaintRunCommands, p.color); break;
+    case LetteringPaint::Kind::ExtrusionFill:
+      canvas.fill_in_runs(plan.shape, plan.glyph_starts, kPaintRunCommands, p.color, runs);
+      break;
     case LetteringPaint::Kind::ExtrusionEdge:
     case LetteringPaint::Kind::Outline:
-      canvas.stroke_in_runs(plan.shape, plan.glyph_starts, kPaintRunCommands, p.color, lettering_stroke(p));
+      canvas.stroke_in_runs(plan.shape, plan.glyph_starts, kPaintRunCommands, p.color, lettering_stroke(p), runs);
       break;
     case LetteringPaint::Kind::Face:
-      if (p.gradient) canvas.fill_in_runs(plan.shape, plan.glyph_starts, kPaintRunCommands, *p.gradient);
-      else canvas.fill_in_runs(plan.shape, plan.glyph_starts, kPaintRunCommands, p.color);
+      if (p.gradient) canvas.fill_in_runs(plan.shape, plan.glyph_starts, kPaintRunCommands, *p.gradient, runs);
+      else canvas.fill_in_runs(plan.shape, plan.glyph_starts, kPaintRunCommands, p.color, runs);
       break;
   }
 }
@@ -345,15 +349,16 @@ std::size_t coverages_at_once(const LetteringPlan& plan, const Pixmap& target, u
   return at_once >= 2.0 ? static_cast<std::size_t>(at_once) : 1;
 }
 
-// The coverages of the laid paints, made in order by helper threads at most `window` ahead of the
-// one being laid, and handed to the drawing thread one by one. Helpers stop and are joined when
-// it goes, however the drawing ends.
+// Coverages 0 .. count - 1, made in order by helper threads (a batch of consecutive ones at a time)
+// at most `window` ahead of the one being taken and within the coverage budget, and handed to the
+// drawing thread one by one (it makes one itself when no helper has begun it). Helpers stop and are
+// joined when it goes, however the drawing ends.
 class CoveragePipeline {
  public:
-  CoveragePipeline(const LetteringPlan& plan, std::vector<std::size_t> laid, const Pixmap& target, std::size_t window,
-                   unsigned helpers)
-      : plan_(plan), laid_(std::move(laid)), width_(target.width()), height_(target.height()), window_(window),
-        made_(laid_.size()), ready_(laid_.size(), false) {
+  using Make = std::function<PaintCoverage(std::size_t)>;
+  CoveragePipeline(std::size_t count, Make make, std::size_t window, unsigned helpers, std::size_t batch = 1)
+      : make_(std::move(make)), count_(count), batch_(std::max<std::size_t>(batch, 1)),
+        window_(std::max(window, batch_)), made_(count), ready_(count) {
     try {
       threads_.reserve(helpers);
       for (unsigned i = 0; i < helpers; ++i) threads_.emplace_back([this] { help(); });
@@ -366,69 +371,99 @@ class CoveragePipeline {
   CoveragePipeline(const CoveragePipeline&) = delete;
   CoveragePipeline& operator=(const CoveragePipeline&) = delete;
   ~CoveragePipeline() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    changed_.notify_all();
+    stopping_.store(true);
+    taken_.store(count_ + window_);  // wakes the helpers waiting for room
+    taken_.notify_all();
     for (auto& t : threads_) t.join();
   }
 
-  // The coverage of laid paint j (taken in order), waiting for it or making it here.
+  // Coverage j (taken in order), waiting for it or making it here.
   PaintCoverage take(std::size_t j) {
-    std::unique_lock lock(mutex_);
-    if (next_ <= j) {  // no helper has begun it
-      next_ = j + 1;
-      lock.unlock();
-      PaintCoverage c = make(j);
-      lock.lock();
-      taken_ = j + 1;
-      changed_.notify_all();
-      return c;
+    PaintCoverage c;
+    std::size_t next = next_.load();
+    if (next <= j && next_.compare_exchange_strong(next, j + 1)) {  // no helper has begun it
+      c = make_(j);
+    } else {
+      while (ready_[j].load(std::memory_order_acquire) == 0) ready_[j].wait(0, std::memory_order_acquire);
+      c = std::move(made_[j]);
+      held_.fetch_sub(c.byte_size());
     }
-    changed_.wait(lock, [&] { return ready_[j]; });
-    PaintCoverage c = std::move(made_[j]);
-    taken_ = j + 1;
-    changed_.notify_all();
+    taken_.store(j + 1);
+    taken_.notify_all();  // room for more ahead
     return c;
   }
 
  private:
-  PaintCoverage make(std::size_t j) const {
-    const LetteringPaint& p = plan_.paints[laid_[j]];
-    const StrokeParams stroke = lettering_stroke(p);
-    return PaintCoverage::rasterize(plan_.shape, paint_transform(plan_, p), is_stroke(p) ? &stroke : nullptr,
-                                    width_, height_);
-  }
-
   void help() {
-    std::unique_lock lock(mutex_);
     for (;;) {
-      changed_.wait(lock, [&] { return stopping_ || next_ >= laid_.size() || next_ < taken_ + window_; });
-      if (stopping_ || next_ >= laid_.size()) return;
-      const std::size_t j = next_++;
-      lock.unlock();
-      PaintCoverage c = make(j);
-      lock.lock();
-      made_[j] = std::move(c);
-      ready_[j] = true;
-      changed_.notify_all();
+      if (stopping_.load()) return;
+      std::size_t j = next_.load();
+      if (j >= count_) return;
+      const std::size_t taken = taken_.load();
+      if (j >= taken + window_ || (held_.load() >= kCoverageBudget && j != taken)) {
+        taken_.wait(taken);
+        continue;
+      }
+      const std::size_t end = std::min(j + batch_, count_);
+      if (!next_.compare_exchange_weak(j, end)) continue;
+      for (std::size_t i = j; i < end; ++i) {
+        made_[i] = make_(i);
+        held_.fetch_add(made_[i].byte_size());
+        ready_[i].store(1, std::memory_order_release);
+        ready_[i].notify_one();
+      }
     }
   }
 
-  const LetteringPlan& plan_;
-  const std::vector<std::size_t> laid_;
-  const int width_, height_;
-  const std::size_t window_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
+  const Make make_;
+  const std::size_t count_, batch_, window_;
   std::vector<PaintCoverage> made_;
-  std::vector<bool> ready_;
-  std::size_t next_ = 0;   // the first coverage no thread has begun
-  std::size_t taken_ = 0;  // the coverages handed out so far
-  bool stopping_ = false;
+  std::vector<std::atomic<std::uint8_t>> ready_;  // 1 once made_[j] holds coverage j
+  std::atomic<std::size_t> next_{0};   // the first coverage no thread has begun
+  std::atomic<std::size_t> taken_{0};  // the coverages handed out so far
+  std::atomic<std::size_t> held_{0};   // bytes of the coverages made and not yet taken
+  std::atomic<bool> stopping_{false};
   std::vector<std::thread> threads_;
 };
+
+// A long shape's paints, each laid through its runs' mask: the runs' coverages of every paint are
+// made side by side, in paint order, and each paint's mask is folded from them in run order and laid
+// in its turn, so the pixels are those of one thread.
+void render_runs_side_by_side(Canvas& canvas, const LetteringPlan& plan, const Pixmap& target, unsigned helper_threads) {
+  const std::vector<PathRun> runs = path_runs(plan.shape, plan.glyph_starts);
+  std::vector<std::size_t> laid;  // paints laid through runs made apart; a transparent colour paints nothing
+  for (std::size_t k = 0; k < plan.paints.size(); ++k)
+    if (plan.paints[k].gradient || plan.paints[k].color.a != 0) laid.push_back(k);
+  const std::size_t count = laid.size() * runs.size();
+  const int width = target.width(), height = target.height();
+  std::vector<StrokeParams> strokes;
+  strokes.reserve(plan.paints.size());
+  for (const LetteringPaint& p : plan.paints) strokes.push_back(lettering_stroke(p));
+  auto make = [&](std::size_t t) {
+    const std::size_t k = laid[t / runs.size()];
+    const LetteringPaint& p = plan.paints[k];
+    return RunsCoverage::of_run(plan.shape, runs[t % runs.size()], paint_transform(plan, p),
+                                is_stroke(p) ? &strokes[k] : nullptr, width, height);
+  };
+  const auto helpers = static_cast<unsigned>(std::min<std::size_t>(helper_threads, count > 0 ? count - 1 : 0));
+  // Runs are small: a few at a time keep the helpers' hand-offs rare, and only the coverage budget
+  // bounds how far ahead of the drawing thread they go.
+  constexpr std::size_t kRunsPerBatch = 4;
+  CoveragePipeline pipeline(count, make, count, helpers, kRunsPerBatch);
+  std::size_t next = 0, next_laid = 0;
+  for (std::size_t k = 0; k < plan.paints.size(); ++k) {
+    const LetteringPaint& p = plan.paints[k];
+    if (next_laid >= laid.size() || laid[next_laid] != k) {
+      draw_paint(canvas, plan, p);
+      continue;
+    }
+    ++next_laid;
+    RunsCoverage mask = RunsCoverage::to_fold(plan.shape, paint_transform(plan, p), is_stroke(p) ? &strokes[k] : nullptr,
+                                              width, height);
+    for (std::size_t j = 0; j < runs.size(); ++j) mask.fold(pipeline.take(next++));
+    draw_paint(canvas, plan, p, &mask);
+  }
+}
 
 }  // namespace
 
@@ -437,6 +472,11 @@ void render_lettering(Pixmap& target, const ComicElement& element, const FontFac
   const std::optional<LetteringPlan> plan = plan_lettering(element, face, fallbacks, page_transform);
   if (!plan) return;
   Canvas canvas(target);
+  if (helper_threads > 0 && plan->shape.command_count() > kPaintRunCommands) {
+    // A long text costs its glyphs' strokes however small it is drawn: its runs go side by side.
+    render_runs_side_by_side(canvas, *plan, target, helper_threads);
+    return;
+  }
   const std::size_t at_once = coverages_at_once(*plan, target, helper_threads);
   if (at_once <= 1) {
     for (const LetteringPaint& p : plan->paints) draw_paint(canvas, *plan, p);
@@ -448,7 +488,15 @@ void render_lettering(Pixmap& target, const ComicElement& element, const FontFac
   for (std::size_t k = 0; k < plan->paints.size(); ++k)
     if (laid_through_coverage(*plan, plan->paints[k])) laid.push_back(k);
   const auto helpers = static_cast<unsigned>(std::min<std::size_t>({at_once, laid.size(), helper_threads}));
-  CoveragePipeline pipeline(*plan, laid, target, at_once, helpers);
+  CoveragePipeline pipeline(
+      laid.size(),
+      [&](std::size_t j) {
+        const LetteringPaint& p = plan->paints[laid[j]];
+        const StrokeParams stroke = lettering_stroke(p);
+        return PaintCoverage::rasterize(plan->shape, paint_transform(*plan, p), is_stroke(p) ? &stroke : nullptr,
+                                        target.width(), target.height());
+      },
+      at_once, helpers);
   std::size_t next_laid = 0;
   for (std::size_t k = 0; k < plan->paints.size(); ++k) {
     const LetteringPaint& p = plan->paints[k];

@@ -6,6 +6,8 @@
 
 #include "app/support/app_fixture.h"
 #include "app/support/canvas_fakes.h"
+#include "export/jpeg_encoder.h"
+#include "image/image_decode.h"
 
 namespace vantrel {
 namespace {
@@ -305,6 +307,55 @@ TEST(CanvasTexturesTest, ElementsOnOtherPagesKeepTheirEntries) {
   c.frame();
   EXPECT_TRUE(c.s.take().idle());
   EXPECT_EQ(c.f.app.vector_textures.size(), entries);
+}
+
+// The canvas's copy of a camera-sized JPEG is the photo decoded at its own size and reduced by
+// area averaging, pixel for pixel, then adjusted. Its sharp edges are where a JPEG decoded at a
+// reduction would differ.
+TEST(CanvasTexturesTest, PhotoTexturesAreTheFullDecodeReducedByAreaAveraging) {
+  struct Case {
+    const char* what;
+    std::uint32_t w, h;
+    std::optional<ImageFilter> filter;
+  };
+  const Case cases[] = {{"wide", 2600, 1500, std::nullopt}, {"tall, adjusted", 1300, 2500, ImageFilter::Noir}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint8_t> rgb(std::size_t{c.w} * c.h * 3);
+    for (std::uint32_t y = 0; y < c.h; ++y)
+      for (std::uint32_t x = 0; x < c.w; ++x) {
+        std::uint8_t* p = &rgb[(std::size_t{y} * c.w + x) * 3];
+        const bool ink = (x / 3 + y / 5) % 2 == 0;
+        p[0] = ink ? 20 : 235;
+        p[1] = static_cast<std::uint8_t>(x * 255 / c.w);
+        p[2] = ink ? 240 : static_cast<std::uint8_t>(y * 255 / c.h);
+      }
+    const std::vector<std::uint8_t> jpeg = encode_jpeg_rgb(rgb, c.w, c.h, 90).value();
+    const RgbaBitmap full = decode_image_bytes(jpeg, kPhotoDecodeTarget, kPhotoDecodeTarget).value();
+    const RgbaBitmap reduced = reduce_to_fit(full, kMaxPhotoSide);
+    ASSERT_FALSE(decode_image_reduced(jpeg, kMaxPhotoSide, kPhotoDecodeTarget, kPhotoDecodeTarget).value() == reduced)
+        << "the fixture does not tell the two decodes apart";
+
+    test::AppFixture f;
+    ComicPage& page = f.app.project.pages[0];
+    page.elements.clear();
+    ComicElement panel = ComicElement::create(ElementKind::Panel, {300, 300});
+    panel.set_image(ImageData(std::vector<std::uint8_t>(jpeg)));
+    panel.imageFilter = c.filter;
+    page.elements.push_back(panel);
+    const std::unique_ptr<CanvasRenderer> renderer = make_core_canvas_renderer(f.app.fonts);
+    test::FakeTextureFactory factory;
+    factory.keep_images = true;
+    CanvasTextureServices services{*renderer, factory, {}};
+    ASSERT_TRUE(texture_pass(f.app, page, services).photos[0]);
+
+    const auto uploaded = factory.images.find("panel_" + panel.id.to_string());
+    ASSERT_NE(uploaded, factory.images.end());
+    const RgbaBitmap expected = apply_image_adjustments(reduced, image_adjustments_from_element(panel));
+    EXPECT_EQ(uploaded->second.width, expected.width);
+    EXPECT_EQ(uploaded->second.height, expected.height);
+    EXPECT_TRUE(uploaded->second == expected);
+  }
 }
 
 }  // namespace

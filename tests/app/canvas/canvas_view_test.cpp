@@ -190,6 +190,26 @@ TEST(CanvasViewTest, WheelSmootherSpreadsANotchAndAddsUpToItsFullDistance) {
   EXPECT_FLOAT_EQ(total, WheelSmoother::kPointsPerNotch);
   EXPECT_EQ(s.step({0, 0}, false), (Vec2f{0, 0}));
   EXPECT_EQ(s.step({0, 2}, true), (Vec2f{0, 100}));
+  EXPECT_FALSE(s.busy());
+}
+
+TEST(CanvasViewTest, WheelSmootherHandsOutANotchInTheSameTimeAtAnyFrameRate) {
+  // Frames of 1/60, 1/30 and 1/15 s (the last beyond the longest step counted), and a
+  // first frame after a long wait: the notch adds up exactly, within about 0.2 s
+  // of frames no longer than the longest step.
+  for (float dt : {1.0f / 60.0f, 1.0f / 30.0f, 1.0f / 15.0f}) {
+    SCOPED_TRACE(dt);
+    WheelSmoother s;
+    float total = s.step({0, 1}, false, 5.0f).y;  // the frame after an idle wait
+    EXPECT_LT(total, WheelSmoother::kPointsPerNotch);
+    float elapsed = std::min(dt, WheelSmoother::kMaxStepSeconds);
+    while (s.busy()) {
+      total += s.step({0, 0}, false, dt).y;
+      elapsed += std::min(dt, WheelSmoother::kMaxStepSeconds);
+    }
+    EXPECT_FLOAT_EQ(total, WheelSmoother::kPointsPerNotch);
+    EXPECT_LE(elapsed, 0.2f);
+  }
 }
 
 }  // namespace

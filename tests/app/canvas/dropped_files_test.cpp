@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "app/canvas/dropped_files.h"
+#include "app/frame/frame_update.h"
 #include "app/support/gesture_script.h"
 #include "export/png_encoder.h"
 #include "model/document_json.h"
@@ -166,7 +167,7 @@ TEST(DroppedFiles, TheOverlayShowsWhileFilesAreDraggedOver) {
   CanvasDisplayList list;
   append_drop_overlay(g.f.app, g.view, list);
   EXPECT_TRUE(list.empty());
-  g.f.app.hovered_files = {"/tmp/notes.txt"};  // any kind of file
+  g.f.app.files_dragged_over = true;  // whatever the drag carries
   append_drop_overlay(g.f.app, g.view, list);
   ASSERT_EQ(list.size(), 4u);
   EXPECT_EQ(list[0].kind, CanvasPrim::Kind::PushClip);
@@ -180,6 +181,34 @@ TEST(DroppedFiles, TheOverlayShowsWhileFilesAreDraggedOver) {
   list.clear();
   append_drop_overlay(g.f.app, g.view, list);
   EXPECT_EQ(list[2].text, "松开鼠标将照片导入分镜面板");
+}
+
+// Each frame asks the platform whether something is dragged over the window, telling it
+// whether the window itself holds a pointer button; the overlay follows the answer and
+// goes when the drag leaves, and nothing of the document changes.
+TEST(DroppedFiles, EachFrameAsksThePlatformAndTheOverlayFollowsItsAnswer) {
+  GestureScript g;
+  const ComicProject before = g.f.app.project.clone();
+  struct Step {
+    bool over, holds_button;
+  } steps[] = {{false, false}, {true, false}, {true, false}, {false, true}, {false, false}};
+  for (const Step& step : steps) {
+    g.f.services.dragged_over = step.over;
+    FrameInput in;
+    in.window_holds_button = step.holds_button;
+    WindowCommands out;
+    run_frame_logic(g.f.app, in, out);
+    ASSERT_FALSE(g.f.services.drag_questions.empty());
+    EXPECT_EQ(g.f.services.drag_questions.back(), step.holds_button);
+    EXPECT_EQ(g.f.app.files_dragged_over, step.over);
+    CanvasDisplayList list;
+    append_drop_overlay(g.f.app, g.view, list);
+    EXPECT_EQ(list.size(), step.over ? 4u : 0u);
+  }
+  EXPECT_EQ(g.f.services.drag_questions.size(), std::size(steps));  // once a frame
+  EXPECT_EQ(g.f.app.project, before);
+  EXPECT_FALSE(g.f.app.dirty);
+  EXPECT_TRUE(g.f.app.undo_stack.empty());
 }
 
 }  // namespace

@@ -161,6 +161,51 @@ TEST(OffFramePictures, ThePictureOfAChangedPhotoElementComesOnALaterFrame) {
   EXPECT_EQ(gate.drawn, 1);
 }
 
+// Typing into a lettering never waits for its picture: the lettering is drawn on the frame the
+// first time, then each typed state is asked of the worker while the last picture shows; the
+// states typed while it draws coalesce into one more picture, the newest. The loop learns that
+// pictures are on the way, and a finished one wakes it.
+std::atomic<int> g_wakes{0};
+TEST(OffFramePictures, TypingIntoALetteringNeverWaitsForItsPicture) {
+  OffFrameFixture o;
+  auto& [f, s, gate, pictures] = o;
+  ComicPage& page = f.app.project.pages[0];
+  page.elements = {ComicElement::create(ElementKind::Lettering, {100, 100})};
+  ComicElement& lettering = page.elements[0];
+  auto frame = [&] { return texture_pass(f.app, page, s.services); };
+  g_wakes = 0;
+  set_frame_wake([] { ++g_wakes; });
+
+  const FrameTextures first = frame();
+  ASSERT_TRUE(first.pictures[0]);
+  EXPECT_EQ(s.renderer.previews, 1);
+  EXPECT_FALSE(pictures.busy());
+  s.take();
+  for (const char* typed : {"BAM!!", "BAM!!!", "BAM!!!!"}) {
+    lettering.text = typed;
+    EXPECT_EQ(frame().pictures[0], first.pictures[0]) << "the last picture shows meanwhile";
+    // The worker takes the first state and waits at the gate; the others wait their turn.
+    for (int i = 0; i < 400 && gate.started == 0; ++i) std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_EQ(s.renderer.previews, 1) << "no lettering drawn on the frame";
+  EXPECT_EQ(s.take().renders, 3u);
+  EXPECT_TRUE(off_frame_pictures_on_the_way());
+  EXPECT_TRUE(f.app.repaint_requested);
+
+  gate.release();
+  FrameTextures shown = frame();
+  for (int i = 0; i < 400 && f.app.vector_textures[lettering.id].fingerprint != picture_fingerprint(lettering); ++i) {
+    std::this_thread::sleep_for(5ms);
+    shown = frame();
+  }
+  EXPECT_EQ(f.app.vector_textures[lettering.id].fingerprint, picture_fingerprint(lettering));
+  EXPECT_NE(shown.pictures[0], first.pictures[0]);
+  EXPECT_EQ(gate.drawn, 2) << "the first typed state, then only the newest";
+  EXPECT_EQ(g_wakes, 2);
+  EXPECT_FALSE(pictures.busy());
+  set_frame_wake(nullptr);
+}
+
 // A picture still being drawn for bytes the element no longer holds is dropped when it
 // arrives: the element's new bytes (of the same length) were drawn on the frame.
 TEST(OffFramePictures, APictureOfBytesReplacedMeanwhileIsDropped) {

@@ -73,17 +73,17 @@ TEST(Keyboard, EscapeWithNothingToDoLetsShortcutsRun) {
   EXPECT_EQ(f.app.project.title, "Test Comic");  // Ctrl+Shift+Z undoes too
 }
 
-TEST(Keyboard, TextFocusAndAnInlineEditorKeepTheShortcutsAway) {
+TEST(Keyboard, TextFocusKeepsTheShortcutsAwayAnUnfocusedInlineEditorDoesNot) {
   AppFixture f;
   f.app.checkpoint();
-  FrameInput in = keys({{Key::Z, kModCtrl}});
-  in.text_focus = true;
-  run_keyboard_step(f.app, in);
-  EXPECT_EQ(f.app.undo_stack.size(), 1u);
-  in.text_focus = false;
   f.app.inline_edit = f.app.project.pages[0].elements[0].id;
+  FrameInput in = keys({{Key::Z, kModCtrl}});
+  in.text_focus = true;  // the in-place editor has the keyboard
   run_keyboard_step(f.app, in);
   EXPECT_EQ(f.app.undo_stack.size(), 1u);
+  in.text_focus = false;  // a click in another panel took it away
+  run_keyboard_step(f.app, in);
+  EXPECT_TRUE(f.app.undo_stack.empty());
 }
 
 TEST(Keyboard, ZoomStepsClampAndPlusWinsOverEquals) {
@@ -110,21 +110,59 @@ TEST(Keyboard, PageKeysChangePageAndClearTheSelectionOnlyWhenTheyMove) {
   EXPECT_FALSE(f.app.selected);
 }
 
-TEST(Keyboard, ArrowsNudgeUnlockedElementsWithOneUndoStep) {
+TEST(Keyboard, EveryArrowPressNudgesByTheStepOfItsOwnModifiers) {
+  // Each press carries the Shift held when it was pressed, whatever is held when
+  // the frame runs; a frame's presses together make one undo step.
+  struct Case {
+    const char* name;
+    std::vector<KeyEvent> presses;
+    double dx, dy;
+  };
+  const Case cases[] = {
+      {"two Shift+Right and a Shift+Up", {{Key::Right, kModShift}, {Key::Right, kModShift}, {Key::Up, kModShift}}, 20, -10},
+      {"Shift let go between two presses", {{Key::Down, kModShift}, {Key::Down, kModNone}, {Key::Down, kModShift}}, 0, 21},
+      {"Ctrl does not change the step", {{Key::Left, kModCtrl | kModShift}, {Key::Left, kModCtrl}}, -11, 0},
+      {"Left and Right cancel out", {{Key::Left, kModNone}, {Key::Right, kModNone}}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppFixture f;
+    auto& els = f.app.project.pages[0].elements;
+    f.app.select_element(els[1].id);
+    FrameInput in;
+    in.keys = c.presses;
+    run_keyboard_step(f.app, in);
+    EXPECT_DOUBLE_EQ(els[1].frame.origin.x, 10.0 + c.dx);
+    EXPECT_DOUBLE_EQ(els[1].frame.origin.y, 10.0 + c.dy);
+    EXPECT_EQ(f.app.undo_stack.size(), c.dx == 0 && c.dy == 0 ? 0u : 1u);
+  }
+}
+
+TEST(Keyboard, TenShiftDownPressesMoveTenStepsHowEverTheFramesGroupThem) {
+  for (std::size_t per_frame : {1u, 3u, 10u}) {
+    SCOPED_TRACE(per_frame);
+    AppFixture f;
+    auto& els = f.app.project.pages[0].elements;
+    f.app.select_element(els[1].id);
+    for (std::size_t sent = 0; sent < 10;) {
+      FrameInput in;
+      for (std::size_t i = 0; i < per_frame && sent < 10; ++i, ++sent) in.keys.push_back({Key::Down, kModShift});
+      run_keyboard_step(f.app, in);
+    }
+    EXPECT_DOUBLE_EQ(els[1].frame.origin.y, 110.0);
+    EXPECT_EQ(f.app.undo_stack.size(), (10 + per_frame - 1) / per_frame);  // one step a frame
+  }
+}
+
+TEST(Keyboard, ArrowsLeaveALockedElementAlone) {
   AppFixture f;
   auto& els = f.app.project.pages[0].elements;
   f.app.select_element(els[1].id);
-  FrameInput in = keys({{Key::Right, kModShift}, {Key::Right, kModShift}, {Key::Up, kModShift}});
-  in.held_mods = kModShift;
-  run_keyboard_step(f.app, in);
-  EXPECT_DOUBLE_EQ(els[1].frame.origin.x, 20.0);
-  EXPECT_DOUBLE_EQ(els[1].frame.origin.y, 0.0);
-  EXPECT_EQ(f.app.undo_stack.size(), 1u);
   els[1].isLocked = true;
-  FrameInput again = keys({{Key::Left, kModNone}});
-  run_keyboard_step(f.app, again);
-  EXPECT_DOUBLE_EQ(els[1].frame.origin.x, 20.0);
-  EXPECT_EQ(f.app.undo_stack.size(), 1u);
+  FrameInput in = keys({{Key::Left, kModNone}});
+  run_keyboard_step(f.app, in);
+  EXPECT_DOUBLE_EQ(els[1].frame.origin.x, 10.0);
+  EXPECT_TRUE(f.app.undo_stack.empty());
 }
 
 TEST(Keyboard, CtrlCCopiesTheSelectedElementOnly) {
@@ -177,6 +215,7 @@ TEST(Tour, StagesTheScenesAndClosesAfterTheSixthShot) {
   EXPECT_TRUE(std::filesystem::exists(dir / "07_windows_exported_comic-page-2.png"));
   EXPECT_EQ(test::read_file(settings / "prefs.json"), R"({"theme":"dark","lang":"zh"})");
   EXPECT_EQ(test::read_file(settings / "recovery.vantrel"), "draft");
+  EXPECT_FALSE(std::filesystem::exists(settings / "recovery-undecided.vantrel"));  // not even moved
 }
 
 TEST(StartUp, ReadsThemeAndLanguageIgnoringAsciiCase) {

@@ -1,5 +1,7 @@
-// Every shortcut row routed to its command, and text focus or an open inline
-// editor keeping each of them away from the document.
+// Every shortcut row routed to its command, and who has the keyboard deciding
+// which rows reach the document: a text field (the in-place editor included)
+// keeps them all, the in-place editor open without focus keeps Delete and
+// Backspace, a focused widget or an open menu keeps the canvas's keys.
 #include <gtest/gtest.h>
 
 #include "app/frame/keyboard.h"
@@ -31,10 +33,14 @@ Observed observe(const AppFixture& f) {
           a.dirty, a.selected, a.pending_action, a.status ? std::optional(a.status->first) : std::nullopt};
 }
 
+// What a row's key is to the routing.
+enum class RowKind { Shortcut, Remove, Nudge };
+
 struct Row {
   const char* name;
   KeyEvent key;
   std::function<void(AppFixture&)> check;  // the command ran
+  RowKind kind = RowKind::Shortcut;
 };
 
 // A three-page project on page 2, its first element selected, one step to undo
@@ -116,9 +122,9 @@ std::vector<Row> rows() {
       {"Ctrl+D duplicate", {Key::D, kModCtrl},
        [](AppFixture& f) { EXPECT_EQ(f.app.project.pages[1].elements.size(), 4u); }},
       {"Delete", {Key::Delete, kModNone},
-       [](AppFixture& f) { EXPECT_EQ(f.app.project.pages[1].elements.size(), 2u); }},
+       [](AppFixture& f) { EXPECT_EQ(f.app.project.pages[1].elements.size(), 2u); }, RowKind::Remove},
       {"Backspace", {Key::Backspace, kModShift},
-       [](AppFixture& f) { EXPECT_EQ(f.app.project.pages[1].elements.size(), 2u); }},
+       [](AppFixture& f) { EXPECT_EQ(f.app.project.pages[1].elements.size(), 2u); }, RowKind::Remove},
       {"Ctrl+C copy", {Key::C, kModCtrl},
        [](AppFixture& f) {
          ASSERT_TRUE(f.app.element_clipboard);
@@ -136,9 +142,9 @@ std::vector<Row> rows() {
          EXPECT_EQ(f.app.project.pages[1].elements.back().text, "pasted words");
        }},
       {"Right nudge", {Key::Right, kModNone},
-       [](AppFixture& f) { EXPECT_DOUBLE_EQ(selected_element(f).frame.origin.x, 1.0); }},
+       [](AppFixture& f) { EXPECT_DOUBLE_EQ(selected_element(f).frame.origin.x, 1.0); }, RowKind::Nudge},
       {"Down nudge", {Key::Down, kModNone},
-       [](AppFixture& f) { EXPECT_DOUBLE_EQ(selected_element(f).frame.origin.y, 11.0); }},
+       [](AppFixture& f) { EXPECT_DOUBLE_EQ(selected_element(f).frame.origin.y, 11.0); }, RowKind::Nudge},
   };
 }
 
@@ -156,20 +162,43 @@ TEST(KeyboardRouting, EveryRowRunsItsCommand) {
   }
 }
 
-TEST(KeyboardRouting, TextFocusAndAnOpenInlineEditorBlockEveryRow) {
-  for (const auto& row : rows()) {
-    for (bool inline_editor : {false, true}) {
-      SCOPED_TRACE(std::string(row.name) + (inline_editor ? " with the inline editor open" : " with text focus"));
+// Who has the keyboard, and which kinds of row reach the document then.
+struct Holder {
+  const char* name;
+  bool text_focus, inline_editor, widget_focus, menu_open;
+  bool shortcut, remove, nudge;
+};
+
+TEST(KeyboardRouting, WhoHasTheKeyboardDecidesWhichRowsRun) {
+  const Holder holders[] = {
+      {"a text field has focus", true, false, false, false, false, false, false},
+      {"the in-place editor has focus", true, true, false, false, false, false, false},
+      {"the in-place editor is open without focus", false, true, false, false, true, false, true},
+      {"a widget shows keyboard focus", false, false, true, false, true, false, false},
+      {"a menu is open", false, false, false, true, true, false, false},
+      {"the canvas has the keys", false, false, false, false, true, true, true},
+  };
+  for (const Holder& h : holders) {
+    for (const auto& row : rows()) {
+      SCOPED_TRACE(std::string(row.name) + " while " + h.name);
       AppFixture f;
       prepare(f);
-      if (inline_editor) f.app.inline_edit = f.app.selected;
+      if (h.inline_editor) f.app.inline_edit = f.app.selected;
       Observed before = observe(f);
       FrameInput input;
       input.keys = {row.key};
-      input.text_focus = !inline_editor;
+      input.text_focus = h.text_focus;
+      input.widget_focus = h.widget_focus;
+      input.menu_open = h.menu_open;
       run_keyboard_step(f.app, input);
-      EXPECT_EQ(observe(f), before);
-      EXPECT_FALSE(input.keys[0].consumed);  // the key goes on to the text field
+      const bool runs = row.kind == RowKind::Shortcut ? h.shortcut : row.kind == RowKind::Remove ? h.remove : h.nudge;
+      if (runs) {
+        EXPECT_NE(observe(f), before) << "the key did nothing";
+        row.check(f);
+      } else {
+        EXPECT_EQ(observe(f), before);
+        EXPECT_FALSE(input.keys[0].consumed);  // the key goes on to whoever has the keyboard
+      }
     }
   }
 }

@@ -4,6 +4,7 @@
 
 #include "app/inspector/section_fixture.h"
 #include "app/support/app_fixture.h"
+#include "render/element_renderer.h"
 
 namespace vantrel {
 namespace {
@@ -111,6 +112,7 @@ TEST(StyleTab, ShapeColorsRowsByKind) {
 
 TEST(StyleTab, ShapeChipsWithoutArtwork) {
   Section caption(ElementKind::Caption);
+  caption.el().fillHex = "#1F2328";  // white text on a dark fill, which the chip's artwork keeps
   ShapeColorsView v = shape_colors_view(caption.el());
   EXPECT_TRUE(v.chips[0].selected);  // "Box" is assumed without artwork
   EXPECT_STREQ(v.chips[0].text, "Box");
@@ -152,6 +154,38 @@ TEST(StyleTab, TextInkRowShowsTheDrawnInkAndMakesTheArtworkOnlyOnAChange) {
     EXPECT_EQ(s.el().artwork->textHex, "#D62828");
     EXPECT_EQ(text_ink_shown(s.el()), "#D62828");
     EXPECT_TRUE(s.requests.changed);
+  }
+}
+
+// An edit that gives a balloon or caption its first artwork keeps the colour its text is
+// drawn in: white on a dark fill stays white, dark ink on a light fill stays dark.
+TEST(StyleTab, EditsThatMakeTheArtworkKeepTheDrawnTextColour) {
+  struct Edit {
+    const char* name;
+    void (*run)(ComicElement&, EditSession&);
+  };
+  const Edit edits[] = {
+      {"gradient on", [](ComicElement& e, EditSession& s) { set_gradient(e, true, s); }},
+      {"gradient off", [](ComicElement& e, EditSession& s) { set_gradient(e, false, s); }},
+      {"shadow on", [](ComicElement& e, EditSession& s) { set_shadow(e, true, s); }},
+      {"shape chip", [](ComicElement& e, EditSession& s) { click_shape_chip(e, BalloonShape::Rounded, s); }},
+      {"no link", [](ComicElement& e, EditSession& s) { choose_bridge(e, std::nullopt, s); }},
+  };
+  const char* fills[] = {"#FFFFFF", "#FFE064", "#DCEBFF", "#1F2328", "#155BD0", "#D62828", "#00000000"};
+  for (ElementKind kind : {ElementKind::Balloon, ElementKind::Caption}) {
+    for (const char* fill : fills) {
+      for (const Edit& edit : edits) {
+        Section s(kind);
+        s.el().artwork.reset();
+        s.el().fillHex = fill;
+        const std::string drawn = drawn_text_ink_hex(s.el());
+        edit.run(s.el(), s.session);
+        ASSERT_TRUE(s.el().artwork) << edit.name;
+        EXPECT_EQ(drawn_text_ink_hex(s.el()), drawn)
+            << edit.name << " on " << fill << (kind == ElementKind::Caption ? " caption" : " balloon");
+        EXPECT_TRUE(s.requests.changed);
+      }
+    }
   }
 }
 

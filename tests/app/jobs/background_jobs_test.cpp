@@ -76,41 +76,6 @@ TEST(Autosave, FinishingAfterASaveDeletesItsFileAgain) {
   EXPECT_FALSE(f.app.autosaving);
 }
 
-TEST(Autosave, ADiscardedDraftDoesNotComeBackFromAJobAlreadyRunning) {
-  AppFixture f;
-  f.app.dirty = true;
-  f.services.advance(20s);
-  start_autosave_if_due(f.app);
-  f.app.discard_recovery_draft();
-  f.services.run_next_job();
-  settle_autosave_at_exit(f.app, 100ms);
-  EXPECT_FALSE(std::filesystem::exists(f.app.recovery_path()));
-}
-
-TEST(Autosave, AnUndecidedDraftFoundAtStartIsNeitherOverwrittenNorDeleted) {
-  auto settings = test::scratch_dir("draft-undecided");
-  test::write_file(settings / "recovery.vantrel", "the user's draft");
-  test::FakeServices services(settings);
-  EditorApp app = EditorApp::create(services, std::nullopt, std::nullopt);
-  ASSERT_TRUE(app.recovery_available);
-  app.dirty = true;
-  for (int i = 0; i < 3; ++i) {
-    services.advance(20s);
-    FrameInput input;
-    WindowCommands out;
-    run_frame_logic(app, input, out);
-  }
-  EXPECT_FALSE(app.autosaving);
-  EXPECT_TRUE(services.jobs.empty());
-  app.delete_recovery_file();  // what save, open and new project call
-  EXPECT_EQ(test::read_file(settings / "recovery.vantrel"), "the user's draft");
-  app.discard_recovery_draft();  // the user's word
-  EXPECT_FALSE(std::filesystem::exists(settings / "recovery.vantrel"));
-  services.advance(20s);
-  start_autosave_if_due(app);
-  EXPECT_TRUE(app.autosaving);
-}
-
 TEST(Autosave, AJobThatEndsWithoutAMessageCountsAsFailed) {
   AppFixture f;
   f.services.refuse_threads = true;

@@ -53,13 +53,17 @@ TEST(TemplateMiniature, BoundedPerFrameAndCachedByScale) {
   for (int id = 0; id < 84; ++id) shown += template_miniature(cache, static_cast<std::uint8_t>(id), 1.0f, frame, maker) != nullptr;
   EXPECT_EQ(made, kMiniaturesPerFrame);
   EXPECT_EQ(shown, kMiniaturesPerFrame);
+  EXPECT_TRUE(frame.deferred);  // the rest wait: the window asks for the next frame
   // Later frames fill in the rest and reuse what was made.
   int frames = 1;
+  bool last_deferred = true;
   while (cache.textures.size() < 84 && frames < 100) {
     MiniatureBudget next;
     for (int id = 0; id < 84; ++id) (void)template_miniature(cache, static_cast<std::uint8_t>(id), 1.0f, next, maker);
+    last_deferred = next.deferred;
     ++frames;
   }
+  EXPECT_FALSE(last_deferred);  // the frame that made the last ones leaves nothing waiting
   EXPECT_EQ(made, 84);
   EXPECT_EQ(frames, (84 + kMiniaturesPerFrame - 1) / kMiniaturesPerFrame);
   // A new scale starts afresh.

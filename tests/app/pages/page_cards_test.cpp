@@ -23,6 +23,20 @@ TEST(PageCards, ButtonsByPageCountAndIndex) {
   for (const auto& c : cases) EXPECT_EQ(page_card_buttons(c.index, c.count), c.buttons) << c.index << "/" << c.count;
 }
 
+// The row's end is laid right to left: its first button stands at the right end.
+TEST(PageCards, DelStandsAtTheRightEndThenDup) {
+  struct Case {
+    std::size_t index, count;
+    std::vector<Word> from_right;
+  } cases[] = {
+      {0, 1, {Word::Duplicate}},  // a single page cannot be deleted
+      {0, 2, {Word::Delete, Word::Duplicate}},
+      {1, 3, {Word::Delete, Word::Duplicate}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(page_card_end_buttons(page_card_buttons(c.index, c.count)), c.from_right) << c.index << "/" << c.count;
+}
+
 TEST(PageCards, ThumbnailHeightFollowsTheAspectWithinItsBounds) {
   struct Case {
     int w, h;

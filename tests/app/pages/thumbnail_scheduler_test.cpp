@@ -1,6 +1,10 @@
 #include "app/pages/thumbnail_scheduler.h"
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -8,6 +12,9 @@
 #include "app/bridge/core_bridge.h"
 #include "app/pages/page_cards.h"
 #include "app/support/app_fixture.h"
+#include "app/support/canvas_fakes.h"
+#include "export/jpeg_encoder.h"
+#include "image/image_decode.h"
 #include "image/photo_cache.h"
 
 namespace vantrel {
@@ -42,6 +49,14 @@ struct FakeThumbnails final : ThumbnailRenderer, TextureFactory {
   OffFrameRenders<ComicPage>* off_frame_thumbnails() override { return off; }
 };
 
+// What the off-frame workers of these tests draw.
+std::optional<RgbaBitmap> two_by_two() {
+  RgbaBitmap b;
+  b.width = b.height = 2;
+  b.pixels.assign(16, 9);
+  return b;
+}
+
 struct Thumbnails : ::testing::Test {
   AppFixture f;
   EditorApp& app = f.app;
@@ -55,6 +70,15 @@ struct Thumbnails : ::testing::Test {
     last = thumbnail_pass(app, scheduler, fake, fake, gesture, f.services.now());
     f.services.advance(16ms);
     return fake.renders;
+  }
+  // Frames until nothing waits; the names rendered in them, in order.
+  std::vector<std::string> drawn_until_current() {
+    std::vector<std::string> all;
+    int frames = 0;
+    do {
+      for (auto& name : frame()) all.push_back(name);
+    } while (last.pending && ++frames < 100);
+    return all;
   }
   // Frames until nothing waits; their count.
   int catch_up() {
@@ -106,8 +130,9 @@ TEST_F(Thumbnails, AChangeRendersOnlyThatPageAndTheOldTextureGoes) {
 TEST_F(Thumbnails, AfterAnUndoThatStampsEveryPageTheyCatchUpOverFrames) {
   catch_up();
   app.checkpoint();
-  app.project.title = "x";
-  app.mark_changed();
+  for (auto& page : app.project.pages) page.backgroundHex = "#102030";  // every page changes
+  app.stamp_all_pages();
+  catch_up();
   app.undo();
   // Old pictures stay on the cards until each page's turn comes.
   EXPECT_EQ(frame().size(), kThumbnailsPerFrame);
@@ -168,16 +193,14 @@ TEST_F(Thumbnails, APageWithoutARecordedRevisionRendersOnce) {
 // until the new one is finished, and the panel keeps asking for frames meanwhile.
 TEST_F(Thumbnails, AChangedPageIsDrawnAgainOffTheFrame) {
   std::atomic<int> drawn{0};
-  OffFrameRenders<ComicPage> worker([&](const ComicPage&) -> std::optional<RgbaBitmap> {
+  OffFrameRenders<ComicPage> worker([&](const ComicPage&) {
     ++drawn;
-    RgbaBitmap b;
-    b.width = b.height = 2;
-    b.pixels.assign(16, 9);
-    return b;
+    return two_by_two();
   });
   catch_up();
   fake.off = &worker;
   TextureHandle old = app.thumbnail_textures.at(app.project.pages[0].id).texture;
+  app.project.pages[0].elements[0].frame.origin.x += 1;
   app.mark_changed();  // the current page, 0
   EXPECT_EQ(frame(), Names{});  // nothing drawn on the frame
   EXPECT_EQ(last.textures[0], old);
@@ -191,6 +214,101 @@ TEST_F(Thumbnails, AChangedPageIsDrawnAgainOffTheFrame) {
   EXPECT_EQ(drawn, 1);
   frame();
   EXPECT_FALSE(last.pending);
+}
+
+// A page stamped with a new revision keeps its thumbnail while its content is the same: each
+// edit draws again exactly the pages it changed, and so do its undo and its redo (an undo
+// stamps every page).
+TEST_F(Thumbnails, OnlyPagesWhoseContentChangedAreDrawnAgainAcrossUndoAndRedo) {
+  struct Case {
+    const char* what;
+    std::function<void(EditorApp&)> edit;  // after the checkpoint
+    Names drawn;
+  };
+  auto bytes = [](std::uint8_t v) { return ImageData(std::vector<std::uint8_t>(64, v)); };
+  const Case cases[] = {
+      {"a nudge on the current page", [](EditorApp& a) {
+         a.project.pages[2].elements[0].frame.origin.x += 1;
+         a.mark_changed();
+       }, {"Page 3"}},
+      {"the title alone", [](EditorApp& a) {
+         a.project.title = "Another Title";
+         a.mark_changed();
+       }, {}},
+      {"one page's paper, every page stamped", [](EditorApp& a) {
+         a.project.pages[3].backgroundHex = "#000000";
+         a.stamp_all_pages();
+       }, {"Page 4"}},
+      {"equal photo bytes in another buffer", [&](EditorApp& a) {
+         a.project.pages[0].elements[0].imageData = bytes(7);
+         a.stamp_all_pages();
+       }, {"Page 1"}},
+      {"a photo moved to the page's other element", [](EditorApp& a) {
+         ComicPage& page = a.project.pages[4];
+         std::swap(page.elements[0].imageData, page.elements[1].imageData);
+         a.stamp_all_pages();
+       }, {"Page 5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app.thumbnail_textures.clear();
+    app.undo_stack.clear();
+    app.redo_stack.clear();
+    app.project = test::make_test_project(5, 2);
+    for (auto& page : app.project.pages) page.elements[0].imageData = bytes(7);
+    app.current_page = 2;
+    app.stamp_all_pages();
+    catch_up();
+    std::map<PageId, TextureHandle> before;
+    for (const auto& [id, entry] : app.thumbnail_textures) before[id] = entry.texture;
+
+    app.checkpoint();
+    c.edit(app);
+    EXPECT_EQ(drawn_until_current(), c.drawn);
+    for (const auto& page : app.project.pages) {
+      const bool redrawn = std::find(c.drawn.begin(), c.drawn.end(), page.name) != c.drawn.end();
+      EXPECT_EQ(app.thumbnail_textures.at(page.id).texture == before.at(page.id), !redrawn) << page.name;
+    }
+    app.undo();
+    EXPECT_EQ(drawn_until_current(), c.drawn) << "undo";
+    app.redo();
+    EXPECT_EQ(drawn_until_current(), c.drawn) << "redo";
+    for (const auto& page : app.project.pages) EXPECT_FALSE(thumbnail_outdated(app, page)) << page.name;
+  }
+}
+
+// An undo that comes before the worker finished the changed page: the thumbnail already shows the
+// page as it stands again, and the late picture of the state undone is not taken.
+TEST_F(Thumbnails, APictureOfAStateUndoneMeanwhileIsNotTaken) {
+  std::mutex gate;
+  std::unique_lock held(gate);
+  std::atomic<int> drawn{0};
+  OffFrameRenders<ComicPage> worker([&](const ComicPage&) {
+    std::lock_guard wait(gate);
+    ++drawn;
+    return two_by_two();
+  });
+  catch_up();
+  fake.off = &worker;
+  const TextureHandle shown = app.thumbnail_textures.at(app.project.pages[0].id).texture;
+  app.checkpoint();
+  app.project.pages[0].elements[0].frame.origin.x += 1;
+  app.mark_changed();
+  frame();  // asks the worker, which waits at the gate
+  EXPECT_TRUE(thumbnail_outdated(app, app.project.pages[0]));
+  app.undo();
+  frame();
+  EXPECT_FALSE(thumbnail_outdated(app, app.project.pages[0]));
+  held.unlock();
+  for (int i = 0; i < 400 && (drawn == 0 || last.pending); ++i) {
+    std::this_thread::sleep_for(5ms);
+    frame();
+  }
+  EXPECT_EQ(drawn, 1);
+  EXPECT_FALSE(last.pending);
+  EXPECT_TRUE(last.current);
+  EXPECT_EQ(app.thumbnail_textures.at(app.project.pages[0].id).texture, shown);
+  EXPECT_EQ(fake.renders, Names{});
 }
 
 // The program's own worker draws a page while the frame draws the same page: both read the
@@ -220,6 +338,65 @@ TEST(ThumbnailWorker, DrawsThePageTheFrameDrawsAtTheSameTimeAlike) {
     EXPECT_EQ(done[0].bitmap->height, here->height);
     EXPECT_TRUE(done[0].bitmap->pixels == here->pixels);
   }
+}
+
+// The program's own renderers on pages of camera-like photos: the thumbnails decode each photo
+// once, at a reduction, and the canvas the current page's photos at their own size; a nudge and
+// its undo decode nothing; another photo placed decodes that photo alone (once for each), and its
+// undo nothing. The shared photo cache holds two of the canvas's copies here, as it holds a few
+// of a large project's: the small copies, kept apart, still serve every thumbnail.
+TEST(ThumbnailWorker, ANudgeAndItsUndoDecodeNothing) {
+  struct Budget {
+    Budget() { shared_photo_cache().set_budget(10u * 1024 * 1024); }
+    ~Budget() { shared_photo_cache().set_budget(PhotoCache::shared_budget_bytes()); }
+  } small_budget;
+  const bridge::Fonts fonts = bridge::load_fonts();
+  ASSERT_TRUE(fonts && fonts->set);
+  constexpr std::uint32_t kW = 2400, kH = 1800;
+  std::vector<std::uint8_t> rgb(std::size_t{kW} * kH * 3);
+  for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>((i * 7) / 1000 + i % 13);
+  const std::vector<std::uint8_t> jpeg = encode_jpeg_rgb(rgb, kW, kH, 85).value();
+
+  test::AppFixture f;
+  EditorApp& app = f.app;
+  app.fonts = fonts;
+  app.project = test::make_test_project(3, 2);
+  for (auto& page : app.project.pages)
+    for (auto& e : page.elements) e.imageData = ImageData(std::vector<std::uint8_t>(jpeg));  // each its own buffer
+  app.stamp_all_pages();
+  ThumbnailScheduler scheduler;
+  test::FakeTextureFactory factory;
+  // Frames (the canvas's texture pass and the thumbnail pass) until every thumbnail is current;
+  // the images decoded meanwhile, at full size and at a reduction.
+  auto settle = [&] {
+    const ImageDecodeCounts before = image_decode_counts();
+    for (int i = 0; i < 2000; ++i) {
+      auto canvas = make_core_canvas_renderer(app.fonts);
+      CanvasTextureServices services{*canvas, factory, {}};
+      (void)texture_pass(app, *app.current_page_ptr(), services);
+      auto renderer = make_core_thumbnail_renderer(app.fonts);
+      if (thumbnail_pass(app, scheduler, *renderer, factory, false, f.services.now()).current) break;
+      std::this_thread::sleep_for(5ms);
+    }
+    const ImageDecodeCounts after = image_decode_counts();
+    return std::pair{after.full - before.full, after.reduced - before.reduced};
+  };
+  using Decodes = std::pair<std::uint64_t, std::uint64_t>;
+  EXPECT_EQ(settle(), (Decodes{2, 6}));
+
+  app.checkpoint();
+  app.project.pages[0].elements[0].frame.origin.x += 1;
+  app.mark_changed();
+  EXPECT_EQ(settle(), (Decodes{0, 0})) << "nudge";
+  app.undo();
+  EXPECT_EQ(settle(), (Decodes{0, 0})) << "undo";
+
+  app.checkpoint();
+  app.project.pages[0].elements[1].set_image(ImageData(std::vector<std::uint8_t>(jpeg)));
+  app.mark_changed();
+  EXPECT_EQ(settle(), (Decodes{1, 1})) << "another photo";
+  app.undo();
+  EXPECT_EQ(settle(), (Decodes{0, 0})) << "its undo";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the sizes the real calls would give, and textures that only remember their size.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <set>
 
@@ -66,9 +67,12 @@ class FakeTextureFactory final : public TextureFactory {
  public:
   int uploads = 0;
   std::vector<std::string> names;
+  bool keep_images = false;                   // set: what was uploaded is kept below
+  std::map<std::string, RgbaBitmap> images;  // the last image uploaded under each name
   TextureHandle upload(const std::string& name, const RgbaBitmap& image) override {
     ++uploads;
     names.push_back(name);
+    if (keep_images) images[name] = image;
     return std::make_shared<SizedTexture>(static_cast<int>(image.width), static_cast<int>(image.height), name);
   }
 };

@@ -1,5 +1,6 @@
 // A replaceable platform for application tests: a settable clock, a scratch
-// settings folder, scripted dialogs and clipboard, and jobs held until run.
+// settings folder, scripted dialogs and clipboard, a settable drag over the
+// window, and jobs held until run.
 #pragma once
 
 #include <deque>
@@ -35,6 +36,10 @@ class FakeServices final : public AppServices {
   bool launch_fails = false;
   std::vector<std::filesystem::path> opened_paths, shown_in_folder;
   std::vector<std::string> opened_urls;
+  // The platform's answer on a drag over the window, and what each question said of
+  // the window's own buttons.
+  bool dragged_over = false;
+  std::vector<bool> drag_questions;
 
   void advance(std::chrono::milliseconds d) { clock += d; }
   // Runs the oldest held job; false when none waits.
@@ -77,6 +82,10 @@ class FakeServices final : public AppServices {
   bool open_url(const std::string& url) override {
     opened_urls.push_back(url);
     return !launch_fails;
+  }
+  bool files_dragged_over(bool window_holds_button) override {
+    drag_questions.push_back(window_holds_button);
+    return dragged_over;
   }
   bool start_job(std::function<void()> body) override {
     if (refuse_threads) return false;

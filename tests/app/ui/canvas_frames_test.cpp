@@ -56,6 +56,22 @@ TEST(CanvasFrames, FitsOnTheFirstFrameThenZoomsAboutThePointerWithCtrlAndTheWhee
   EXPECT_EQ(f.app.pan, pan);
 }
 
+TEST(CanvasFrames, ANotchPansItsWholeDistanceWhenThePointerLeavesMidWay) {
+  test::AppFixture f;
+  HeadlessCanvas ui;
+  ImGuiIO& io = ImGui::GetIO();
+  io.MousePos = ImVec2(400, 300);
+  ui.frame(f.app);
+  const Vec2f pan = f.app.pan;
+  io.MouseWheel = -1.0f;
+  ui.frames(f.app, 2);
+  EXPECT_GT(f.app.pan.y - pan.y, -40.0f);  // still on its way
+  io.MousePos = ImVec2(50, 300);           // off the canvas
+  ui.frames(f.app, 30);
+  EXPECT_NEAR(f.app.pan.y - pan.y, -40.0f, 1e-3);
+  EXPECT_FALSE(canvas_pending().wheel_smoothing);
+}
+
 TEST(CanvasFrames, MiddleDragsAndSpaceDragsPanWithTheGrabbingHand) {
   test::AppFixture f;
   HeadlessCanvas ui;

@@ -136,6 +136,31 @@ TEST(ChromeFrames, TypingInTheNameFieldMarksChangesWithoutUndo) {
   EXPECT_TRUE(f.app.undo_stack.empty());
 }
 
+// Escape leaves the name field with the typed name, which the unsaved mark then stands for.
+TEST(ChromeFrames, EscapeLeavesTheNameFieldWithTheTypedName) {
+  constexpr int kEscapeKey = 27;
+  HeadlessUi ui;
+  test::AppFixture f;
+  f.app.project.pages.clear();
+  ui.frame(f.app);
+  ASSERT_TRUE(ui.click(f.app, "topbar_title"));
+  ImGuiIO& io = ImGui::GetIO();
+  io.AddInputCharactersUTF8("Two");
+  ui.frame(f.app);
+  const std::string typed = f.app.project.title;  // typed where the click put the cursor
+  ASSERT_NE(typed.find("Two"), std::string::npos) << typed;
+  io.KeyMap[ImGuiKey_Escape] = kEscapeKey;
+  io.KeysDown[kEscapeKey] = true;
+  ui.frame(f.app);
+  io.KeysDown[kEscapeKey] = false;
+  ui.frame(f.app);
+  ui.frame(f.app);
+  EXPECT_FALSE(io.WantTextInput);  // the field was left
+  EXPECT_EQ(f.app.project.title, typed);
+  EXPECT_TRUE(f.app.dirty);
+  EXPECT_TRUE(f.app.undo_stack.empty());
+}
+
 TEST(ChromeFrames, ARecentPickWithUnsavedChangesWaitsForThePrompt) {
   HeadlessUi ui;
   test::AppFixture f;
@@ -220,6 +245,34 @@ TEST(ChromeFrames, TheCardButtonsKeepTheCardsMarginAtAnyScale) {
     ASSERT_TRUE(card && dup);
     EXPECT_LE(dup->second.x, card->second.x - 8.0f * scale + 0.5f) << "scale " << scale;
   }
+}
+
+TEST(ChromeFrames, DelStandsAtTheCardRowsRightEndWithDupToItsLeft) {
+  HeadlessUi ui;
+  test::AppFixture f;
+  for (bool chinese : {false, true}) {
+    f.app.chinese = chinese;
+    ui.frame(f.app);
+    ui.frame(f.app);
+    for (int card = 1; card <= 2; ++card) {
+      auto frame = ui.rect_of("pages.card." + std::to_string(card));
+      auto del = ui.rect_of("pages.del." + std::to_string(card));
+      auto dup = ui.rect_of("pages.dup." + std::to_string(card));
+      ASSERT_TRUE(frame && del && dup);
+      EXPECT_LT(dup->second.x, del->first.x) << "card " << card << (chinese ? " zh" : " en");
+      EXPECT_NEAR(del->second.x, frame->second.x - 8.0f, 1.0f);  // flush with the card's inner edge
+    }
+  }
+  // One page: "Dup" alone takes the right end.
+  f.app.chinese = false;
+  f.app.project.pages.pop_back();
+  ui.frame(f.app);
+  ui.frame(f.app);
+  auto frame = ui.rect_of("pages.card.1");
+  auto dup = ui.rect_of("pages.dup.1");
+  ASSERT_TRUE(frame && dup);
+  EXPECT_FALSE(ui.rect_of("pages.del.1"));
+  EXPECT_NEAR(dup->second.x, frame->second.x - 8.0f, 1.0f);
 }
 
 TEST(ChromeFrames, StatusBarArrowsAndZoomButtons) {

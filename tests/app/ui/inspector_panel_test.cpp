@@ -29,6 +29,23 @@ struct Fixture : test::AppFixture {
     ui.frame(app, at, true);
     ui.frame(app, at, false);
   }
+  // Clicks into the text field at `at` and types `text`, a frame for it.
+  void type_into(ImVec2 at, const char* text) {
+    click(at);
+    ImGui::GetIO().AddInputCharactersUTF8(text);
+    ui.frame(app, at, false);
+  }
+  // Escape pressed and released, then a frame for the field to be left.
+  void escape(ImVec2 at) {
+    constexpr int kEscapeKey = 27;
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyMap[ImGuiKey_Escape] = kEscapeKey;
+    io.KeysDown[kEscapeKey] = true;
+    ui.frame(app, at, false);
+    io.KeysDown[kEscapeKey] = false;
+    ui.frame(app, at, false);
+    ui.frame(app, at, false);
+  }
   // Lays the panel out (a widget cannot be pressed in the frame it first appears).
   void settle() {
     for (int i = 0; i < 3; ++i) ui.frame(app, ImVec2(0, 0), false);
@@ -110,7 +127,6 @@ TEST(InspectorPanelLive, TypingDoesNotFollowTheSelection) {
 // Escape leaves the text field with what was typed; ImGui alone would put the
 // text back as it was when the field took focus.
 TEST(InspectorPanelLive, EscapeLeavesTheTextFieldWithTheTypedText) {
-  constexpr int kEscapeKey = 27;
   Fixture f;
   f.app.inspector_tab = 0;
   f.element(0).kind = ElementKind::Balloon;
@@ -118,18 +134,36 @@ TEST(InspectorPanelLive, EscapeLeavesTheTextFieldWithTheTypedText) {
   f.settle();
   Rect tabs = f.ui.rect("inspector_tab_0");
   ImVec2 field(tabs.x0 + 40, tabs.y1 + 50);
-  f.click(field);
-  ImGuiIO& io = ImGui::GetIO();
-  io.AddInputCharactersUTF8("XYZ");
-  f.ui.frame(f.app, field, false);
+  f.type_into(field, "XYZ");
   ASSERT_NE(f.element(0).text.find("XYZ"), std::string::npos) << f.element(0).text;
-  io.KeyMap[ImGuiKey_Escape] = kEscapeKey;
-  io.KeysDown[kEscapeKey] = true;
-  f.ui.frame(f.app, field, false);
-  io.KeysDown[kEscapeKey] = false;
-  f.ui.frame(f.app, field, false);
-  f.ui.frame(f.app, field, false);
+  f.escape(field);
   EXPECT_NE(f.element(0).text.find("XYZ"), std::string::npos) << f.element(0).text;
+}
+
+// The page's name and a colour's text keep what was typed when Escape leaves them, with
+// no further undo step.
+TEST(InspectorPanelLive, EscapeLeavesThePageFieldsWithTheTypedText) {
+  struct Case {
+    const char* probe;
+    std::string (*value)(const ComicPage&);
+  } cases[] = {
+      {"inspector_page_name", [](const ComicPage& p) { return p.name; }},
+      {"inspector_colour_paper_hex", [](const ComicPage& p) { return p.backgroundHex; }},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.app.select_element(std::nullopt);
+    f.settle();
+    ImVec2 field = f.ui.rect(c.probe).at(0.5f, 0.5f);
+    f.type_into(field, "XYZ");
+    const ComicPage& page = f.app.project.pages[0];
+    ASSERT_NE(c.value(page).find("XYZ"), std::string::npos) << c.probe << ": " << c.value(page);
+    const std::size_t steps = f.app.undo_stack.size();
+    f.escape(field);
+    EXPECT_FALSE(ImGui::GetIO().WantTextInput) << c.probe;  // Escape did leave the field
+    EXPECT_NE(c.value(page).find("XYZ"), std::string::npos) << c.probe << ": " << c.value(page);
+    EXPECT_EQ(f.app.undo_stack.size(), steps) << c.probe;
+  }
 }
 
 // The link combo shows a linked balloon's text on its one line: nothing of a

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "app/support/app_fixture.h"
 #include "app/support/headless_inspector.h"
+#include "app/ui/visuals.h"
+#include "app/ui/widgets.h"
 #include "model/image_data.h"
 
 namespace vantrel::ui {
@@ -188,6 +191,63 @@ TEST(InspectorSectionsLive, PageSectionsFollowTheirToggleAndChips) {
   f.click("inspector_theme_2");
   EXPECT_EQ(f.page().backgroundHex, "#161920");
   EXPECT_EQ(f.app.undo_stack.size(), 2u);
+}
+
+// The right end of what the last frame filled in the accent colour, see-through
+// (the rail's fill; the grab is opaque, edges fade to nothing) inside `r`, in any
+// window of the inspector.
+std::optional<float> accent_fill_end(const ThemePalette& palette, Rect r) {
+  ImU32 rgb = ImGui::GetColorU32(to_imvec(palette.accent)) & ~IM_COL32_A_MASK;
+  std::optional<float> end;
+  for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows) {  // the inspector and its scroll area
+    if (!w->Active) continue;
+    for (const ImDrawVert& v : w->DrawList->VtxBuffer) {
+      ImU32 alpha = v.col & IM_COL32_A_MASK;
+      bool inside = v.pos.x >= r.x0 && v.pos.x <= r.x1 && v.pos.y >= r.y0 && v.pos.y <= r.y1;
+      if (!inside || (v.col & ~IM_COL32_A_MASK) != rgb || alpha == 0 || alpha == IM_COL32_A_MASK) continue;
+      end = std::max(end.value_or(v.pos.x), v.pos.x);
+    }
+  }
+  return end;
+}
+
+// Every inspector slider fills its rail up to the handle, in both themes.
+TEST(InspectorSectionsLive, SlidersFillTheRailBeforeTheHandle) {
+  for (bool dark : {false, true}) {
+    Frames f;
+    f.app.palette = ThemePalette::for_theme(dark);
+    f.app.select_element(std::nullopt);
+    f.page().safeAreaInset = 16.0;  // a quarter of 0..64
+    f.settle();
+    Rect rail = f.ui.rect("inspector_slider_safe_margin");
+    auto end = accent_fill_end(f.app.palette, rail);
+    ASSERT_TRUE(end) << (dark ? "dark" : "light");
+    EXPECT_NEAR(*end, slider_fill_end(rail.x0, rail.x1, 0.25f, ImGui::GetStyle().GrabMinSize), 1.0f);
+    EXPECT_GT(*end, rail.x0 + 10.0f);
+
+    f.page().safeAreaInset = 0.0;  // at the left end nothing is filled
+    f.settle();
+    EXPECT_FALSE(accent_fill_end(f.app.palette, f.ui.rect("inspector_slider_safe_margin")));
+  }
+  // An element's slider likewise: Opacity at its top fills the whole travel.
+  Frames f;
+  f.element(0).opacity = 1.0;
+  f.app.inspector_tab = 1;
+  f.app.select_element(f.element(0).id);
+  f.settle();
+  Rect rail = f.ui.rect("inspector_slider_opacity");
+  auto end = accent_fill_end(f.app.palette, rail);
+  ASSERT_TRUE(end);
+  EXPECT_NEAR(*end, slider_fill_end(rail.x0, rail.x1, 1.0f, ImGui::GetStyle().GrabMinSize), 1.0f);
+}
+
+TEST(SliderFill, EndsAtTheGrabsLeftEdge) {
+  struct Case {
+    float fraction, end;
+  } cases[] = {{0.0f, 2.0f}, {0.5f, 2.0f + 0.5f * 86.0f}, {1.0f, 88.0f}, {1.5f, 88.0f}, {-1.0f, 2.0f},
+               {NAN, 2.0f}};
+  // A frame 100 wide with a grab of 10: the grab's left edge travels 2..88.
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(slider_fill_end(0.0f, 100.0f, c.fraction, 10.0f), c.end) << c.fraction;
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <imgui.h>
+
+#include <map>
+
 namespace vantrel::ui {
 namespace {
 
@@ -17,6 +21,65 @@ TEST(InterfaceGlyphs, TheInterfaceTextsCoverTheWindowTitles) {
   std::string_view text = interface_glyph_text();
   for (std::string_view needed : {"分", "镜", "导", "剧", "—", "↩", "↪"})
     EXPECT_NE(text.find(needed), std::string_view::npos) << needed;
+}
+
+// The atlas merges each face at sixteen sizes: every size reads one buffer of the face that the
+// program keeps (the atlas neither owns nor copies it), so the bytes it was handed add up to one
+// copy of each face. After the upload the atlas lets go of them and still draws; a rebuild
+// gathers them again.
+TEST(InterfaceFonts, TheAtlasIsHandedOneCopyOfEachFace) {
+  ImGuiContext* context = ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.DisplaySize = ImVec2(400.0f, 300.0f);
+  io.DeltaTime = 1.0f / 60.0f;
+  for (int build = 0; build < 2; ++build) {
+    install_interface_fonts(io, 1.0f);
+    std::map<const void*, int> buffers;  // each buffer handed over, with its size
+    std::map<int, int> reads;            // how many faces of the atlas read a file of this size
+    for (const ImFontConfig& config : io.Fonts->ConfigData) {
+      if (std::string_view(config.Name).starts_with("ProggyClean")) continue;  // ImGui's own, decompressed
+      EXPECT_FALSE(config.FontDataOwnedByAtlas);
+      buffers[config.FontData] = config.FontDataSize;
+      ++reads[config.FontDataSize];
+    }
+    std::map<int, int> buffers_of_size;
+    std::size_t handed = 0;
+    for (const auto& [data, size] : buffers) {
+      ++buffers_of_size[size];
+      handed += static_cast<std::size_t>(size);
+    }
+    for (const auto& [size, count] : buffers_of_size) EXPECT_EQ(count, 1) << "copies of a face of " << size << " bytes";
+    // RedHatText, Bangers and Bebas are carried in the program; a CJK face and a symbol face
+    // come from the system when it has them. The CJK face is merged into all sixteen faces.
+    ASSERT_GE(buffers.size(), 3u);
+    EXPECT_LE(buffers.size(), 5u);
+    const int largest = buffers_of_size.rbegin()->first;
+    if (interface_fonts().has_cjk) {
+      EXPECT_EQ(reads[largest], 16);
+    }
+    EXPECT_LT(handed, static_cast<std::size_t>(largest) + (4u << 20)) << "bytes handed to the atlas";
+
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    ASSERT_TRUE(pixels);
+    release_interface_font_inputs(io);
+    EXPECT_TRUE(io.Fonts->ConfigData.empty());
+    EXPECT_EQ(io.Fonts->TexPixelsAlpha8, nullptr);
+    EXPECT_EQ(io.Fonts->TexPixelsRGBA32, nullptr);
+    ImGui::NewFrame();
+    ImGui::Begin("##t");
+    ImGui::PushFont(interface_fonts().bold);
+    ImGui::TextUnformatted(interface_fonts().has_cjk ? "导出 Export" : "Export");
+    ImGui::PopFont();
+    const ImVec2 text = ImGui::CalcTextSize("Export");
+    ImGui::End();
+    ImGui::Render();
+    EXPECT_GT(text.x, 20.0f);
+  }
+  forget_interface_fonts();
+  ImGui::DestroyContext(context);
 }
 
 }  // namespace
@@ -195,7 +258,8 @@ TEST(InterfaceGlyphs, TheFileCommandsStatusBarPromptAndPagesPanelTextsAreCovered
   note();
   open_project_path(f.app, *f.app.project_path);
   note();
-  ASSERT_TRUE(save_project(f.app.project, f.app.recovery_path()).ok());
+  ASSERT_TRUE(save_project(f.app.project, set_aside_draft_path(f.app.settings_dir)).ok());
+  f.app.offer_draft({set_aside_draft_path(f.app.settings_dir)});
   restore_recovery_draft(f.app);
   note();
   StatusBarView bar = status_bar_view(f.app, true, f.services.now());

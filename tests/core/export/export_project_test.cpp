@@ -646,11 +646,11 @@ TEST(ExportProject, EachPhotoIsDecodedOncePerExportWithinThePhotoBudget) {
       SCOPED_TRACE(ext + ", " + std::to_string(workers) + " workers");
       const fs::path dir = test::scratch_dir("export_photos_once");
       PhotoCache cache(budget, false);
-      const std::uint64_t before = image_decode_count();
+      const std::uint64_t before = image_decode_counts().total();
       auto outcome = export_project(project, {dir / ("comic." + ext), 72, format}, test_fonts(), false, workers,
                                     nullptr, &cache);
       ASSERT_TRUE(outcome.ok()) << outcome.error();
-      EXPECT_EQ(image_decode_count() - before, 48u);
+      EXPECT_EQ(image_decode_counts().total() - before, 48u);
       EXPECT_GT(cache.peak_bytes_used(), 2 * one_photo);
       EXPECT_LE(cache.peak_bytes_used(), budget);
       EXPECT_EQ(cache.pinned_count(), 0u);
@@ -679,10 +679,10 @@ TEST(ExportProject, APhotoOfPagesRenderedOutOfOrderIsDecodedOnce) {
   project.pages = {slow, quick};
   const fs::path dir = test::scratch_dir("export_out_of_order");
   for (int run = 0; run < 3; ++run) {
-    const std::uint64_t before = image_decode_count();
+    const std::uint64_t before = image_decode_counts().total();
     auto outcome = export_project(project, {dir / "comic.jpg", 72, ExportFormat::Jpeg}, test_fonts(), false, 2);
     ASSERT_TRUE(outcome.ok()) << outcome.error();
-    EXPECT_EQ(image_decode_count() - before, 1u) << "run " << run;
+    EXPECT_EQ(image_decode_counts().total() - before, 1u) << "run " << run;
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "image/named_filters.h"
 #include "model/records.h"
+#include "support/test_support.h"
 
 namespace vantrel {
 namespace {
@@ -15,19 +16,10 @@ using Px = std::array<int, 4>;
 
 // A w x h image whose pixel (x, y) is (x, y, 10 x + y, 255).
 RgbaBitmap numbered(std::uint32_t w, std::uint32_t h) {
-  RgbaBitmap b;
-  b.width = w;
-  b.height = h;
-  b.pixels.resize(std::size_t{w} * h * 4);
-  for (std::uint32_t y = 0; y < h; ++y)
-    for (std::uint32_t x = 0; x < w; ++x) {
-      std::uint8_t* p = b.row(y) + x * 4;
-      p[0] = static_cast<std::uint8_t>(x);
-      p[1] = static_cast<std::uint8_t>(y);
-      p[2] = static_cast<std::uint8_t>(10 * x + y);
-      p[3] = 255;
-    }
-  return b;
+  return test::painted_bitmap(w, h, [](std::uint32_t x, std::uint32_t y) {
+    return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                                       static_cast<std::uint8_t>(10 * x + y), 255};
+  });
 }
 
 RgbaBitmap solid(std::uint32_t w, std::uint32_t h, Px c) {

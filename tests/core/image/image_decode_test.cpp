@@ -1,4 +1,5 @@
 #include "image/image_decode.h"
+#include "image/image_header.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -7,11 +8,13 @@
 #include <webp/encode.h>
 #include <zlib.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "assets/embedded_assets.h"
+#include "image/image_reduce.h"
 #include "image/raster_decoders.h"
 #include "model/sample_project.h"
 #include "support/test_support.h"
@@ -23,19 +26,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 // A w x h image whose pixel (x, y) is (x * 40, y * 40, 200, alpha) with alpha 255 or varying.
 RgbaBitmap pattern(std::uint32_t w, std::uint32_t h, bool vary_alpha) {
-  RgbaBitmap b;
-  b.width = w;
-  b.height = h;
-  b.pixels.resize(std::size_t{w} * h * 4);
-  for (std::uint32_t y = 0; y < h; ++y)
-    for (std::uint32_t x = 0; x < w; ++x) {
-      std::uint8_t* p = b.row(y) + x * 4;
-      p[0] = static_cast<std::uint8_t>(x * 40);
-      p[1] = static_cast<std::uint8_t>(y * 40);
-      p[2] = 200;
-      p[3] = vary_alpha ? static_cast<std::uint8_t>(255 - (x + y) * 20) : 255;
-    }
-  return b;
+  return test::painted_bitmap(w, h, [&](std::uint32_t x, std::uint32_t y) {
+    return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 40), 200,
+                                       vary_alpha ? static_cast<std::uint8_t>(255 - (x + y) * 20) : std::uint8_t{255}};
+  });
 }
 
 Bytes encode_png(const RgbaBitmap& b, png_uint_32 format = PNG_FORMAT_RGBA) {
@@ -436,9 +430,9 @@ TEST(ImageDecode, PremultipliedDecodesAreThePremultipliedPlainDecodes) {
     ASSERT_TRUE(plain);
     const auto expected = premultiply(*plain);
     ASSERT_TRUE(expected);
-    const std::uint64_t before = image_decode_count();
+    const std::uint64_t before = image_decode_counts().total();
     const auto direct = decode_image_premultiplied(c.bytes, 40, 30);
-    EXPECT_EQ(image_decode_count(), before + 1);
+    EXPECT_EQ(image_decode_counts().total(), before + 1);
     ASSERT_TRUE(direct);
     EXPECT_EQ(direct->width, plain->width);
     EXPECT_EQ(direct->height, plain->height);
@@ -511,6 +505,150 @@ TEST(ImageDecode, PaletteBmpsGiveEveryPixelAColour) {
   Bytes inside = eight;
   inside[10] = 50;  // the pixels would begin inside the header: no palette at all
   EXPECT_FALSE(decode(inside));
+}
+
+// The header check never refuses what the decoders read, reads the size each format declares, and
+// refuses what is no image or over the limit before anything is decoded.
+TEST(ImageHeader, AgreesWithTheDecodersAndRefusesFromTheHeadAlone) {
+  const RgbaBitmap img = pattern(9, 7, true);
+  std::vector<Bytes> decodable = {encode_png(img), encode_webp(img), encode_bmp(img, false), encode_bmp(img, true),
+                                  encode_jpeg(img)};
+  for (std::string_view name : kSamplePhotoAssets) {  // lossy WebP photographs
+    const auto bytes = embedded_asset(name);
+    decodable.emplace_back(bytes.begin(), bytes.end());
+  }
+  const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)";
+  decodable.emplace_back(svg.begin(), svg.end());
+  for (const Bytes& file : decodable) {
+    ASSERT_TRUE(decode(file));
+    EXPECT_EQ(probe_image_header(file, true), ImageHeaderVerdict::Plausible);
+    // A head cut short is never refused.
+    const Bytes head(file.begin(), file.begin() + 10);
+    const ImageHeaderVerdict cut = probe_image_header(head, false);
+    EXPECT_TRUE(cut == ImageHeaderVerdict::Undecided || cut == ImageHeaderVerdict::Plausible);
+  }
+
+  // A JPEG whose frame header comes after a large application segment is still read to it.
+  Bytes jpeg = encode_jpeg(img);
+  Bytes app{0xFF, 0xE1, 0x40, 0x02};
+  app.resize(0x4002 + 2, 0x20);
+  jpeg.insert(jpeg.begin() + 2, app.begin(), app.end());
+  EXPECT_EQ(probe_image_header(jpeg, true), ImageHeaderVerdict::Plausible);
+  EXPECT_EQ(probe_image_header(Bytes(jpeg.begin(), jpeg.begin() + 4000), false), ImageHeaderVerdict::Undecided);
+
+  // Declared sizes over the 512 MiB decoded limit, in every raster format's own header.
+  auto over = [](Bytes b, std::size_t at, std::initializer_list<std::uint8_t> value) {
+    std::copy(value.begin(), value.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
+    return b;
+  };
+  Bytes vp8x{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', 'X'};
+  vp8x.resize(30, 0);
+  EXPECT_EQ(probe_image_header(vp8x, false), ImageHeaderVerdict::Plausible);  // 1 x 1
+  Bytes frame_jpeg = encode_jpeg(img);
+  std::size_t sof = 2;
+  while (!(frame_jpeg[sof] == 0xFF && frame_jpeg[sof + 1] == 0xC0)) ++sof;
+  const std::pair<const char*, Bytes> oversized[] = {
+      {"png", png_claiming(40000, 40000)},
+      {"webp", over(vp8x, 24, {0x3F, 0x9C, 0x00, 0x3F, 0x9C, 0x00})},  // 40000 x 40000
+      {"bmp", over(encode_bmp(img, false), 18, {0x40, 0x9C, 0, 0, 0x40, 0x9C, 0, 0})},
+      {"jpeg", over(frame_jpeg, sof + 5, {0xFF, 0xFF, 0xFF, 0xFF})},
+  };
+  for (const auto& [name, bytes] : oversized) {
+    const std::size_t head = std::min(bytes.size(), std::max<std::size_t>(40, sof + 10));
+    EXPECT_EQ(probe_image_header(Bytes(bytes.begin(), bytes.begin() + head), false), ImageHeaderVerdict::OverLimit)
+        << name;
+    EXPECT_FALSE(decode(bytes)) << name;
+  }
+
+  for (const std::string& text : {std::string(64, '\0'), std::string("GIF89a........"), std::string("hello world!")})
+    EXPECT_EQ(probe_image_header(Bytes(text.begin(), text.end()), false), ImageHeaderVerdict::NoImage) << text;
+  EXPECT_EQ(probe_image_header(Bytes{'B'}, false), ImageHeaderVerdict::Undecided);
+  EXPECT_EQ(probe_image_header(Bytes{'B'}, true), ImageHeaderVerdict::NoImage);
+}
+
+// A smooth w x h picture (gradients, no edges), in which a reduced decode and area averaging
+// of the full decode must agree closely.
+RgbaBitmap gradient(std::uint32_t w, std::uint32_t h) {
+  return test::painted_bitmap(w, h, [&](std::uint32_t x, std::uint32_t y) {
+    return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(x * 255 / w), static_cast<std::uint8_t>(y * 255 / h),
+                                       static_cast<std::uint8_t>((x + y) * 127 / (w + h)), 255};
+  });
+}
+
+double mean_difference(const RgbaBitmap& a, const RgbaBitmap& b) {
+  EXPECT_EQ(a.pixels.size(), b.pixels.size());
+  if (a.pixels.size() != b.pixels.size() || a.pixels.empty()) return 255.0;
+  double sum = 0;
+  for (std::size_t i = 0; i < a.pixels.size(); ++i) sum += std::abs(a.pixels[i] - b.pixels[i]);
+  return sum / static_cast<double>(a.pixels.size());
+}
+
+TEST(ImageDecode, JpegReductionIsTheSmallestThatStillCoversTheFit) {
+  struct Case {
+    std::uint32_t w, h, fit;
+    unsigned denominator;
+  };
+  const Case cases[] = {
+      {4000, 3000, 1200, 2},  // 2000 x 1500 covers 1200 x 900
+      {6000, 4000, 1200, 4},  // 1500 x 1000 covers 1200 x 800
+      {4000, 3000, 256, 8},   // 500 x 375 covers 256 x 192
+      {2401, 1800, 1200, 2},  // libjpeg rounds up: 1201 x 900
+      {2300, 1800, 1200, 1},  // 1150 would not cover 1200
+      {1300, 100, 1200, 1},   // the long side decides
+      {1000, 600, 1200, 1},   // fits already
+      {4000, 3000, 0, 1},     // no fit asked: full size
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(jpeg_reduction_for(c.w, c.h, c.fit), c.denominator) << c.w << "x" << c.h << " in " << c.fit;
+}
+
+TEST(ImageDecode, ReducedCopiesFitTheBoxAndShowThePicture) {
+  const RgbaBitmap picture = gradient(1600, 1200);
+  const Bytes jpeg = encode_jpeg(picture);
+  const Bytes png = encode_png(pattern(40, 30, true));
+
+  const ImageDecodeCounts before = image_decode_counts();
+  const auto reduced = decode_image_reduced(jpeg, 300, 0, 0);  // decoded at 1/4: 400 x 300
+  const ImageDecodeCounts after = image_decode_counts();
+  ASSERT_TRUE(reduced);
+  EXPECT_EQ(reduced->width, 300u);
+  EXPECT_EQ(reduced->height, 225u);
+  EXPECT_EQ(after.reduced - before.reduced, 1u);
+  EXPECT_EQ(after.full, before.full);
+  const auto full = decode(jpeg);
+  ASSERT_TRUE(full);
+  EXPECT_LT(mean_difference(*reduced, reduce_to_fit(*full, 300)), 1.5);
+
+  // Other formats: the area average of the full decode, exactly; a fitting image as it is.
+  const auto png_reduced = decode_image_reduced(png, 20, 0, 0);
+  ASSERT_TRUE(png_reduced);
+  EXPECT_EQ(*png_reduced, reduce_to_fit(*decode(png), 20));
+  EXPECT_EQ(*decode_image_reduced(jpeg, 4000, 0, 0), *full);
+
+  // SVG is rasterized into the target box, then fitted.
+  const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"/>)";
+  const auto vector = decode_image_reduced(Bytes(svg.begin(), svg.end()), 50, 80, 80);
+  ASSERT_TRUE(vector);
+  EXPECT_EQ(vector->width, 50u);
+
+  // What decode_image_bytes refuses, this refuses too.
+  Bytes truncated(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2));
+  EXPECT_FALSE(decode_image_reduced(truncated, 300, 0, 0));
+  EXPECT_FALSE(decode_image_reduced(Bytes{'G', 'I', 'F', '8', '9', 'a'}, 300, 0, 0));
+  EXPECT_FALSE(decode_image_reduced(Bytes{}, 300, 0, 0));
+
+  // The image limits are those of the full size: a header claiming 60000 x 60000 is refused
+  // before anything is allocated, even though an eighth of it would pass them.
+  Bytes huge = encode_jpeg(pattern(8, 8, false));
+  bool patched = false;
+  for (std::size_t i = 0; i + 8 < huge.size() && !patched; ++i) {
+    if (huge[i] != 0xFF || huge[i + 1] != 0xC0) continue;  // the frame header: length, precision, height, width
+    huge[i + 5] = huge[i + 7] = 60000 >> 8;
+    huge[i + 6] = huge[i + 8] = 60000 & 0xFF;
+    patched = true;
+  }
+  ASSERT_TRUE(patched);
+  EXPECT_FALSE(decode_image_reduced(huge, 1200, 0, 0));
 }
 
 }  // namespace

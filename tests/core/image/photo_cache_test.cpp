@@ -7,7 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "export/jpeg_encoder.h"
 #include "image/image_decode.h"
+#include "image/image_reduce.h"
 #include "image/premultiplied_photo.h"
 #include "util/physical_memory.h"
 
@@ -96,6 +98,33 @@ TEST(PhotoCache, EntriesKeepTheirBytesAlive) {
   EXPECT_FALSE(weak.expired());  // so the identity cannot be reused by other bytes
   cache.clear();
   EXPECT_TRUE(weak.expired());
+}
+
+// At rest the cache lets go of what nobody holds: a photo still shown (held by its caller)
+// and a remembered failure stay; the others go, and asking again decodes anew.
+TEST(PhotoCache, ReleasingTheUnheldKeepsWhatIsStillInUse) {
+  PhotoCache cache;
+  const ImageData shown = webp_photo(16, 16, 40), idle = webp_photo(16, 16, 50);
+  const ImageData junk = text_bytes("not an image at all");
+  auto held = cache.decoded(shown, 0, 0);
+  auto held_photo = cache.premultiplied(shown, 0, 0, nullptr);
+  std::weak_ptr<const RgbaBitmap> idle_decode = cache.decoded(idle, 0, 0);
+  cache.premultiplied(idle, 0, 0, nullptr);
+  EXPECT_FALSE(cache.decoded(junk, 0, 0));
+  ASSERT_EQ(cache.entry_count(), 5u);
+  const std::size_t before = cache.bytes_used();
+
+  const std::size_t released = cache.release_unheld();
+  EXPECT_EQ(cache.entry_count(), 3u);
+  EXPECT_EQ(cache.bytes_used(), before - released);
+  EXPECT_GE(released, 2u * 16 * 16 * 4);
+  EXPECT_TRUE(idle_decode.expired());
+  EXPECT_EQ(cache.decoded(shown, 0, 0), held);
+  EXPECT_EQ(cache.premultiplied(shown, 0, 0, nullptr), held_photo);
+  auto again = cache.decoded(idle, 0, 0);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(*again, *decode_image_bytes(idle.bytes(), 0, 0));
+  EXPECT_EQ(cache.release_unheld(), 0u) << "what was just asked for is held by its caller";
 }
 
 TEST(PhotoCache, ConcurrentCallersGetTheSameResults) {
@@ -207,10 +236,10 @@ TEST(PhotoCache, PinnedEntriesStayAndTheBudgetIsNeverPassed) {
   cache.premultiplied(b, 0, 0, nullptr);
   cache.premultiplied(c, 0, 0, nullptr);  // now kept, in place of the least recently used (a)
   EXPECT_EQ(cache.entry_count(), 2u);
-  const std::uint64_t decodes = image_decode_count();
+  const std::uint64_t decodes = image_decode_counts().total();
   cache.premultiplied(b, 0, 0, nullptr);
   cache.premultiplied(c, 0, 0, nullptr);
-  EXPECT_EQ(image_decode_count(), decodes);
+  EXPECT_EQ(image_decode_counts().total(), decodes);
   EXPECT_LE(cache.peak_bytes_used(), cache.budget());
 
   // A lowered budget keeps what is pinned until it is released.
@@ -246,6 +275,80 @@ TEST(PhotoCache, TheSharedBudgetFollowsPhysicalMemoryWithinItsFloorAndCap) {
     EXPECT_EQ(budget, share);
   }
   EXPECT_EQ(shared_photo_cache().budget(), budget);
+}
+
+// A w x h JPEG of stripes over gradients.
+ImageData jpeg_photo(std::uint32_t w, std::uint32_t h) {
+  std::vector<std::uint8_t> rgb(std::size_t{w} * h * 3);
+  for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>((i / 3 % w) / 4 % 2 ? i % 251 : 30);
+  return ImageData(encode_jpeg_rgb(rgb, w, h, 90).value());
+}
+
+// The interface's reduced copies, each decoded once and kept apart from the full photo: the
+// canvas's copy from the photo decoded at its own size, the renders' copies from the JPEG decoded
+// at a reduction (an adjusted one adjusted at the canvas's size, then fitted further).
+TEST(PhotoCache, ReducedCopiesAreDecodedOnceAndKeptApart) {
+  const ImageData photo = jpeg_photo(2600, 1800);
+  PhotoCache cache, small(PhotoCache::shared_budget_bytes(), false);
+  ImageDecodeCounts start = image_decode_counts();
+  auto copy = cache.reduced(photo, 0, 0);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(cache.reduced(photo, 10, 10), copy);
+  EXPECT_EQ(image_decode_counts().full - start.full, 1u);
+  EXPECT_EQ(image_decode_counts().reduced - start.reduced, 0u);
+  EXPECT_EQ(copy->width, kReducedPhotoSide);
+  EXPECT_TRUE(*copy == reduce_to_fit(*decode_image_bytes(photo.bytes(), 0, 0), kReducedPhotoSide));
+
+  ImageAdjustments noir, sepia;
+  noir.filter = ImageFilter::Noir;
+  sepia.filter = ImageFilter::Sepia;
+  start = image_decode_counts();
+  auto thumb = small.reduced_premultiplied(photo, 60, &noir, cache);
+  auto plain = small.reduced_premultiplied(photo, 60, nullptr, cache);
+  auto other = small.reduced_premultiplied(photo, 60, &sepia, cache);
+  ASSERT_TRUE(thumb && plain && other);
+  EXPECT_EQ(small.reduced_premultiplied(photo, 60, &noir, cache), thumb);
+  EXPECT_EQ(small.reduced_premultiplied(photo, 60, nullptr, cache), plain);
+  EXPECT_EQ(small.entry_count(), 3u);  // the small cache holds the small copies only
+  // The adjusted ones from one copy fitted within kReducedPhotoSide, kept in `cache`; the plain
+  // one decoded at its own reduction; none at full size.
+  EXPECT_EQ(image_decode_counts().full - start.full, 0u);
+  EXPECT_EQ(image_decode_counts().reduced - start.reduced, 2u);
+  EXPECT_EQ(cache.entry_count(), 2u);
+  const RgbaBitmap fitted = *decode_image_reduced(photo.bytes(), kReducedPhotoSide, 60, 60);
+  EXPECT_EQ(thumb->pixels, premultiply(reduce_to_fit(apply_image_adjustments(fitted, noir), 60))->pixels);
+  EXPECT_EQ(plain->pixels, premultiply(*decode_image_reduced(photo.bytes(), 60, 60, 60))->pixels);
+
+  // The full photo is another entry, decoded at its own size.
+  auto full = cache.decoded(photo, 0, 0);
+  ASSERT_TRUE(full);
+  EXPECT_EQ(full->width, 2600u);
+  EXPECT_EQ(cache.entry_count(), 3u);
+  EXPECT_FALSE(cache.reduced(text_bytes("not an image"), 0, 0));
+  EXPECT_FALSE(small.reduced_premultiplied(text_bytes("not an image"), 60, nullptr, cache));
+  EXPECT_FALSE(small.reduced_premultiplied(text_bytes("not an image"), 60, &noir, cache));
+}
+
+// Photos gone from everywhere but the caches are let go; the others stay, also when two caches
+// hold the same photo.
+TEST(PhotoCache, UnreferencedPhotosAreDropped) {
+  PhotoCache a, b;
+  const ImageData kept = webp_photo(8, 8, 10);
+  {
+    const ImageData gone = webp_photo(8, 8, 20);
+    for (const ImageData* photo : {&kept, &gone}) {
+      a.decoded(*photo, 0, 0);
+      b.premultiplied(*photo, 0, 0, nullptr);  // a straight and a premultiplied entry
+    }
+  }
+  EXPECT_EQ(a.entry_count(), 2u);
+  EXPECT_EQ(b.entry_count(), 4u);
+  PhotoCache::drop_unreferenced({&a, &b});
+  EXPECT_EQ(a.entry_count(), 1u);
+  EXPECT_EQ(b.entry_count(), 2u);
+  EXPECT_TRUE(a.decoded(kept, 0, 0));
+  EXPECT_EQ(a.entry_count(), 1u);  // found, not made again
+  EXPECT_GT(a.bytes_used(), 0u);
 }
 
 }  // namespace

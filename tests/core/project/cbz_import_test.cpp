@@ -2,8 +2,10 @@
 #include "project/project_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <png.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include "export/jpeg_encoder.h"
 #include "export/stored_zip_writer.h"
@@ -160,6 +162,15 @@ TEST(CbzImport, ErrorTexts) {
 
   auto empty = write_stored_archive(dir / "empty.cbz", {});
   EXPECT_EQ(import_cbz(empty).error(), "No readable images found inside CBZ archive.");
+
+  // Neither a FIFO (whose open must not wait for a writer) nor a folder is an archive.
+  ASSERT_EQ(::mkfifo((dir / "pipe.cbz").c_str(), 0600), 0);
+  std::filesystem::create_directories(dir / "folder.cbz");
+  for (const char* name : {"pipe.cbz", "folder.cbz"}) {
+    auto refused = import_cbz(dir / name);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), "Cannot open CBZ: not a regular file") << name;
+  }
 }
 
 TEST(CbzImport, TitleFallsBackWhenTheStemIsNotUtf8) {
@@ -196,6 +207,180 @@ TEST(CbzImport, OpenProjectRoutesComicArchivesInAnyCase) {
   auto failed = open_project(texts);
   ASSERT_FALSE(failed.ok());
   EXPECT_EQ(failed.error(), "No readable images found inside CBZ archive.");
+}
+
+// ---- An archive of overlapping entries: many directory entries that all name one deflated
+// stream, so a file of a few kilobytes claims many times its size inflated. Built here by hand,
+// small, never committed large.
+
+void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  out.push_back(static_cast<std::uint8_t>(v));
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  put16(out, v & 0xFFFF);
+  put16(out, v >> 16);
+}
+
+struct ZipMember {
+  std::string name;
+  std::uint16_t method;  // 0 stored, 8 deflated
+  std::uint32_t crc, packed, size;
+  std::uint32_t offset;  // of its local header
+};
+
+// `before` and `after` are stored as they are; between them `overlapping` entries all point at one
+// local entry whose content is `bomb_head` followed by zeros up to `bomb_size` bytes.
+std::vector<std::uint8_t> overlapping_cbz(const std::vector<Entry>& before, std::size_t overlapping,
+                                          const std::vector<std::uint8_t>& bomb_head, std::size_t bomb_size,
+                                          const std::vector<Entry>& after) {
+  std::vector<std::uint8_t> out;
+  std::vector<ZipMember> members;
+  auto local = [&](const std::string& name, std::uint16_t method, std::uint32_t crc, std::uint32_t size,
+                   const std::vector<std::uint8_t>& data) {
+    ZipMember m{name, method, crc, static_cast<std::uint32_t>(data.size()), size, static_cast<std::uint32_t>(out.size())};
+    put32(out, 0x04034b50);
+    put16(out, 20);
+    put16(out, 0);
+    put16(out, method);
+    put16(out, 0);
+    put16(out, 0x21);
+    put32(out, crc);
+    put32(out, m.packed);
+    put32(out, size);
+    put16(out, static_cast<std::uint32_t>(name.size()));
+    put16(out, 0);
+    out.insert(out.end(), name.begin(), name.end());
+    out.insert(out.end(), data.begin(), data.end());
+    return m;
+  };
+  auto stored = [&](const Entry& e) {
+    const auto crc = static_cast<std::uint32_t>(crc32(0, e.bytes.data(), static_cast<uInt>(e.bytes.size())));
+    members.push_back(local(e.name, 0, crc, static_cast<std::uint32_t>(e.bytes.size()), e.bytes));
+  };
+  for (const Entry& e : before) stored(e);
+
+  std::vector<std::uint8_t> bomb(bomb_size, 0);
+  std::copy(bomb_head.begin(), bomb_head.end(), bomb.begin());
+  std::vector<std::uint8_t> packed(compressBound(static_cast<uLong>(bomb.size())));
+  z_stream zs{};
+  EXPECT_EQ(deflateInit2(&zs, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  zs.next_in = bomb.data();
+  zs.avail_in = static_cast<uInt>(bomb.size());
+  zs.next_out = packed.data();
+  zs.avail_out = static_cast<uInt>(packed.size());
+  EXPECT_EQ(deflate(&zs, Z_FINISH), Z_STREAM_END);
+  packed.resize(zs.total_out);
+  deflateEnd(&zs);
+  const auto crc = static_cast<std::uint32_t>(crc32(0, bomb.data(), static_cast<uInt>(bomb.size())));
+  const ZipMember shared = local("bomb.png", 8, crc, static_cast<std::uint32_t>(bomb.size()), packed);
+  for (std::size_t i = 0; i < overlapping; ++i) {
+    ZipMember m = shared;
+    char name[32];
+    std::snprintf(name, sizeof name, "m%03zu.png", i);
+    m.name = name;
+    members.push_back(m);
+  }
+  for (const Entry& e : after) stored(e);
+
+  const auto directory = static_cast<std::uint32_t>(out.size());
+  for (const ZipMember& m : members) {
+    put32(out, 0x02014b50);
+    put16(out, 20);
+    put16(out, 20);
+    put16(out, 0);
+    put16(out, m.method);
+    put16(out, 0);
+    put16(out, 0x21);
+    put32(out, m.crc);
+    put32(out, m.packed);
+    put32(out, m.size);
+    put16(out, static_cast<std::uint32_t>(m.name.size()));
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, 0);
+    put32(out, 0);
+    put32(out, m.offset);
+    out.insert(out.end(), m.name.begin(), m.name.end());
+  }
+  const auto directory_size = static_cast<std::uint32_t>(out.size()) - directory;
+  put32(out, 0x06054b50);
+  put16(out, 0);
+  put16(out, 0);
+  put16(out, static_cast<std::uint32_t>(members.size()));
+  put16(out, static_cast<std::uint32_t>(members.size()));
+  put32(out, directory_size);
+  put32(out, directory);
+  put16(out, 0);
+  return out;
+}
+
+// The head of a PNG file that declares a small image: it passes the header check, so only the
+// inflate budget stops the bytes that follow.
+std::vector<std::uint8_t> plausible_png_head() {
+  std::vector<std::uint8_t> head = tiny_png(5);
+  head.resize(33);  // signature and the whole IHDR chunk
+  return head;
+}
+
+TEST(CbzImport, OverlappingEntriesStopAtTheInflateBudgetKeepingTheImagesBefore) {
+  const auto dir = test::scratch_dir("cbz_overlap");
+  const auto first = tiny_png(60), second = tiny_jpeg(), late = tiny_png(70);
+  constexpr std::size_t kEntryBytes = 1u << 20;  // each overlapping entry inflates to 1 MiB
+  constexpr std::uint64_t kBudget = 5u << 20;
+  const auto bytes = overlapping_cbz({{"a.png", first}, {"b.jpg", second}}, 40, plausible_png_head(), kEntryBytes,
+                                     {{"z.png", late}});
+  EXPECT_LT(bytes.size(), 64u << 10);  // 40 MiB claimed by a few kilobytes
+  // The fuzzer starts from the same shapes in a small form (a few inflated megabytes per run).
+  test::save_corpus("cbz_import", "overlapping.cbz",
+                    overlapping_cbz({{"a.png", first}}, 8, plausible_png_head(), 128u << 10, {{"z.png", late}}));
+  test::save_corpus("cbz_import", "overlapping-no-image.cbz", overlapping_cbz({}, 8, {}, 128u << 10, {{"z.png", late}}));
+  const std::string name = "overlap.cbz";
+  test::write_file(dir / name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+
+  CbzImportCounts counts;
+  auto project = import_cbz(dir / name, CbzImportLimits{kBudget}, &counts);
+  ASSERT_TRUE(project.ok()) << project.error();
+  EXPECT_LE(counts.inflated_bytes, kBudget);
+  EXPECT_GT(counts.inflated_bytes, kBudget - kEntryBytes);  // the budget, not the archive, ended it
+  // The images read before the budget ran out make the project; the one past it is skipped.
+  ASSERT_EQ(project->pages.size(), 2u);
+  EXPECT_EQ(panel_bytes(project->pages[0]), first);
+  EXPECT_EQ(panel_bytes(project->pages[1]), second);
+
+  // With no image before the budget runs out, the Part's own failure.
+  const auto only_bombs = overlapping_cbz({}, 40, plausible_png_head(), kEntryBytes, {{"z.png", late}});
+  auto none = import_cbz_bytes(only_bombs, "x", CbzImportLimits{kBudget}, &counts);
+  ASSERT_FALSE(none.ok());
+  EXPECT_EQ(none.error(), "No readable images found inside CBZ archive.");
+  EXPECT_LE(counts.inflated_bytes, kBudget);
+}
+
+TEST(CbzImport, EntriesThatShowNoImageOrAnOversizedOneAreRefusedFromTheirHead) {
+  constexpr std::size_t kEntryBytes = 4u << 20;
+  constexpr std::size_t kEntries = 30;
+  constexpr std::uint64_t kHeadRead = 64u << 10;  // at most this much of each is inflated
+  std::vector<std::uint8_t> huge_png = plausible_png_head();
+  for (std::size_t i : {16u, 20u}) {  // 65535 x 65535 pixels: over the decoded-image limit
+    huge_png[i] = 0;
+    huge_png[i + 1] = 0;
+    huge_png[i + 2] = 0xFF;
+    huge_png[i + 3] = 0xFF;
+  }
+  const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> heads = {
+      {"zeros", {}}, {"text", bytes_of("not an image at all")}, {"over the limit", huge_png}};
+  const auto late = tiny_png(80);
+  for (const auto& [what, head] : heads) {
+    SCOPED_TRACE(what);
+    const auto bytes = overlapping_cbz({}, kEntries, head, kEntryBytes, {{"z.png", late}});
+    CbzImportCounts counts;
+    auto project = import_cbz_bytes(bytes, "x", CbzImportLimits{1ull << 30}, &counts);
+    ASSERT_TRUE(project.ok()) << project.error();
+    ASSERT_EQ(project->pages.size(), 1u);  // the image after them is still read
+    EXPECT_EQ(panel_bytes(project->pages[0]), late);
+    EXPECT_LE(counts.inflated_bytes, kEntries * kHeadRead + late.size());
+  }
 }
 
 }  // namespace

@@ -302,5 +302,101 @@ TEST(OpenHostile, HugeDeclaredSizeAndTruncatedArchives) {
   }
 }
 
+// Opens `path` with one reading thread and with several: the same project, photos and the
+// sharing of photos between elements included, or the same error.
+void expect_same_with_any_threads(const fs::path& path, ProjectReadLimits limits) {
+  limits.max_threads = 1;
+  auto one = open_project(path, limits);
+  for (unsigned threads : {3u, 8u}) {
+    SCOPED_TRACE(threads);
+    limits.max_threads = threads;
+    auto many = open_project(path, limits);
+    ASSERT_EQ(one.ok(), many.ok()) << (one ? many.error() : one.error());
+    if (!one) {
+      EXPECT_EQ(one.error(), many.error());
+      continue;
+    }
+    EXPECT_EQ(one->project, many->project);
+    EXPECT_EQ(one->unread_photos, many->unread_photos);
+    std::vector<const void*> a, b;
+    for (const auto* opened : {&*one, &*many}) {
+      auto& ids = opened == &*one ? a : b;
+      for (const auto& page : opened->project.pages)
+        for (const auto& e : page.elements) ids.push_back(e.imageData ? e.imageData->identity() : nullptr);
+    }
+    for (std::size_t i = 0; i < a.size(); ++i)
+      for (std::size_t k = 0; k < i; ++k) EXPECT_EQ(a[i] == a[k], b[i] == b[k]) << i << " " << k;
+  }
+}
+
+TEST(OpenHostile, OneReaderOrManyGiveTheSameProjectOrTheSameError) {
+  fs::path dir = test::scratch_dir("open-parallel");
+  // Twenty-four photos of mixed sizes, some named twice, some damaged, one absent.
+  ComicProject p = project_naming("Assets/p0.image");
+  ComicElement base = p.pages[0].elements[0];
+  p.pages[0].elements.clear();
+  std::vector<test::ZipEntryFixture> assets;
+  for (int i = 0; i < 24; ++i) {
+    ComicElement e = base;
+    e.id = Uuid::random_v4();
+    e.imageStoragePath = "Assets/p" + std::to_string(i % 20) + ".image";  // the last four share
+    p.pages[i % 2].elements.push_back(e);
+    if (i >= 20) continue;
+    const ImageData bytes = test::random_photo(static_cast<std::size_t>(500 + (i * 7919) % 90'000), 40 + i);
+    const std::string data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (i % 5 == 1) assets.push_back({"Assets/old/p" + std::to_string(i) + ".image", data.substr(0, 30'000)});
+    assets.push_back({"Assets/p" + std::to_string(i) + ".image", data, i % 5 == 1 || i % 7 == 3});
+  }
+  ComicElement absent = base;
+  absent.id = Uuid::random_v4();
+  absent.imageStoragePath = "Assets/none.image";
+  p.pages[1].elements.push_back(absent);
+  const std::string json = write_document_json(p);
+  std::vector<test::ZipEntryFixture> entries = {{"document.json", json}, {"Recovery/document.json", json}};
+  entries.insert(entries.end(), assets.begin(), assets.end());
+  test::write_zip(dir / "mixed.vantrel", entries);
+  // Stored entries damaged in place: the newest of those with an older copy, and more.
+  std::string damaged = test::read_file(dir / "mixed.vantrel");
+  for (int i = 0; i < 20; ++i) {
+    if (!(i % 5 == 1 || i % 7 == 3)) continue;
+    const std::size_t name_at = damaged.find("Assets/p" + std::to_string(i) + ".image");
+    damaged[name_at + 200] ^= 0x55;  // inside the data that follows the local header
+  }
+  test::write_file(dir / "damaged.vantrel", damaged);
+  test::save_corpus("project_archive", "mixed-damaged", damaged);
+
+  ProjectReadLimits plain;
+  ProjectReadLimits small = plain;
+  small.photo_bytes = 40'000;
+  std::vector<std::pair<std::string, ProjectReadLimits>> runs = {{"plain", plain}, {"small photos", small}};
+  // Budgets running out at many points, so that later small photos may still fit what is left.
+  for (std::uint64_t left : {0ull, 1'000ull, 70'000ull, 200'000ull, 450'000ull, 700'000ull}) {
+    ProjectReadLimits tight = plain;
+    tight.archive_budget_ratio = 0;
+    tight.archive_budget_floor = 2 * json.size() + left;
+    runs.push_back({"budget +" + std::to_string(left), tight});
+  }
+  for (const char* file : {"mixed.vantrel", "damaged.vantrel"})
+    for (const auto& [what, limits] : runs) {
+      SCOPED_TRACE(std::string(file) + ", " + what);
+      expect_same_with_any_threads(dir / file, limits);
+    }
+
+  // Declared sizes that lie, and archives cut short.
+  ASSERT_TRUE(save_project(test::two_page_project(), dir / "good.vantrel"));
+  const std::string bytes = test::read_file(dir / "good.vantrel");
+  std::string huge = bytes;
+  for (std::size_t at = huge.find(std::string("PK\x01\x02", 4)); at != std::string::npos;
+       at = huge.find(std::string("PK\x01\x02", 4), at + 4))
+    huge.replace(at + 24, 4, "\xf0\xff\xff\xff");
+  test::write_file(dir / "huge.vantrel", huge);
+  expect_same_with_any_threads(dir / "huge.vantrel", plain);
+  for (std::size_t cut : {bytes.size() / 3, bytes.size() / 2, bytes.size() - 30}) {
+    SCOPED_TRACE(cut);
+    test::write_file(dir / "cut.vantrel", bytes.substr(0, cut));
+    expect_same_with_any_threads(dir / "cut.vantrel", plain);
+  }
+}
+
 }  // namespace
 }  // namespace vantrel

@@ -11,6 +11,7 @@
 #include "model/sample_project.h"
 #include "project/project_file.h"
 #include "project_test_fixtures.h"
+#include "support/failing_allocations.h"
 #include "support/test_support.h"
 
 namespace vantrel {
@@ -316,6 +317,17 @@ TEST(SaveProject, ASymbolicLinkStaysAndItsTargetGetsTheNewContent) {
   ASSERT_TRUE(save_project(test::two_page_project(), dir / "real" / "dangling.vantrel"));
   EXPECT_TRUE(fs::is_symlink(dir / "real" / "dangling.vantrel"));
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "real" / "later.vantrel")));
+  // A link to a FIFO or a folder is replaced itself: what it names is never renamed over.
+  ASSERT_EQ(::mkfifo((dir / "real" / "pipe").c_str(), 0600), 0);
+  fs::create_symlink("pipe", dir / "real" / "to-pipe.vantrel");
+  fs::create_symlink("../links", dir / "real" / "to-folder.vantrel");
+  for (const char* link : {"to-pipe.vantrel", "to-folder.vantrel"}) {
+    SCOPED_TRACE(link);
+    ASSERT_TRUE(save_project(test::two_page_project(), dir / "real" / link));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "real" / link)));
+  }
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir / "real" / "pipe")));
+  EXPECT_TRUE(fs::is_directory(fs::symlink_status(dir / "links")));
 }
 
 TEST(SaveProject, TemporaryNameBesideTheTarget) {
@@ -434,6 +446,67 @@ TEST(SaveProject, PhotosDeflatedInParallelGiveTheArchiveLibzipWritesAlone) {
                                 "sys.exit(1 if z.testzip() else 0)\" " + test::shell_quote(target.string()));
     EXPECT_EQ(check.status, 0) << check.output;
   }
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// Running out of memory at any point of a save or an open is a failure value, never an exception:
+// the old file stays whole, no temporary file is left, and an open never leaves out a photo.
+TEST(ProjectFileMemory, EveryFailedAllocationOfASaveIsAFailureThatLeavesTheOldFile) {
+  namespace fs = std::filesystem;
+  const fs::path dir = test::scratch_dir("save-out-of-memory");
+  const fs::path target = dir / "comic.vantrel";
+  ComicProject old = test::two_page_project();
+  old.title = "Old";
+  ASSERT_TRUE(save_project(old, target));
+  const ComicProject changed = test::two_page_project();
+  std::size_t failures = 0;
+  std::string before = test::read_file(target);
+  const std::size_t runs = test::sweep_allocation_failures(
+      [] {},
+      [&] {
+        Status saved = save_project(changed, target);
+        if (!saved) {
+          ++failures;
+          EXPECT_EQ(saved.error(), "Out of memory");
+        }
+      },
+      [&](bool) {
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);  // no temporary file
+        const std::string now = test::read_file(target);
+        if (now != before) {
+          EXPECT_EQ(open_project(target)->project.title, changed.title);  // the new file, whole
+        }
+        before = now;
+      });
+  EXPECT_GT(failures, 10u);
+  EXPECT_GT(runs, failures);
+}
+
+TEST(ProjectFileMemory, EveryFailedAllocationOfAnOpenFailsItWholeNeverDroppingAPhoto) {
+  const std::filesystem::path dir = test::scratch_dir("open-out-of-memory");
+  const ComicProject project = test::two_page_project();
+  const std::filesystem::path file = dir / "comic.vantrel";
+  ASSERT_TRUE(save_project(project, file));
+  std::size_t failures = 0;
+  test::sweep_allocation_failures(
+      [] {},
+      [&] {
+        Result<OpenedProject> opened = open_project(file);
+        if (!opened) {
+          ++failures;
+          EXPECT_EQ(opened.error(), "Out of memory");
+          return;
+        }
+        EXPECT_EQ(opened->unread_photos, 0);
+        EXPECT_EQ(opened->project.pages.size(), project.pages.size());
+      },
+      [](bool) {});
+  EXPECT_GT(failures, 10u);
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ struct ZipEntryFixture {
   std::string name;
   std::string data;
   bool store = false;  // no compression, so that tests can damage the data in place
+  std::uint32_t deflate_level = 0;  // 0: libzip's own choice
 };
 
 // An archive written by libzip's own writer (test fixtures only).
@@ -63,6 +64,7 @@ inline void write_zip(const std::filesystem::path& path, const std::vector<ZipEn
     zip_int64_t i = zip_file_add(z, e.name.c_str(), s, ZIP_FL_ENC_RAW);
     if (i < 0) throw std::runtime_error("zip_file_add");
     if (e.store) zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_STORE, 0);
+    if (e.deflate_level) zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE, e.deflate_level);
   }
   if (zip_close(z) != 0) throw std::runtime_error("zip_close");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/render/render_fixtures.h"
+#include "export/jpeg_encoder.h"
 #include "image/image_decode.h"
 #include "image/photo_cache.h"
 #include "render/element_renderer.h"
@@ -95,11 +96,11 @@ TEST(RenderPage, APageOfMorePhotosThanTheCacheHoldsKeepsThoseItFound) {
   const auto uncached = render_page(page, 72, test_fonts(), false, nullptr);
   ASSERT_TRUE(uncached.ok());
   for (int pass = 0; pass < 3; ++pass) {
-    const std::uint64_t before = image_decode_count();
+    const std::uint64_t before = image_decode_counts().total();
     const auto drawn = render_page(page, 72, test_fonts(), false, &cache);
     ASSERT_TRUE(drawn.ok());
     EXPECT_EQ(pixel_bytes(*drawn), pixel_bytes(*uncached));
-    EXPECT_EQ(image_decode_count() - before, pass == 0 ? 4u : 2u) << "pass " << pass;
+    EXPECT_EQ(image_decode_counts().total() - before, pass == 0 ? 4u : 2u) << "pass " << pass;
     EXPECT_EQ(cache.entry_count(), 2u);
     EXPECT_EQ(cache.pinned_count(), 0u);  // released with the render
   }
@@ -281,6 +282,66 @@ TEST(RenderThumbnail, HugePageDrawnSmallWithItsContent) {
   const std::uint8_t* right = thumbnail->row(64) + 100 * 4;
   EXPECT_EQ((Rgba8{left[0], left[1], left[2], left[3]}), (Rgba8{0, 0, 0, 255}));
   EXPECT_EQ((Rgba8{right[0], right[1], right[2], right[3]}), (Rgba8{255, 0, 0, 255}));
+}
+
+// The interface's renders draw photos from reduced copies where they are drawn small: no full-size
+// decode for a thumbnail or a canvas picture, the full photo where the drawing is larger than the
+// largest copy, and exports (the plain calls) as ever. Each copy is a decode of its own at its
+// reduction, the small one tried first (the page's thumbnail takes it anyway).
+TEST(RenderThumbnail, InterfaceRendersTakeReducedCopiesWhereThePhotoIsSmall) {
+  constexpr std::uint32_t kW = 2400, kH = 1600;
+  std::vector<std::uint8_t> rgb(std::size_t{kW} * kH * 3);
+  for (std::uint32_t y = 0; y < kH; ++y)
+    for (std::uint32_t x = 0; x < kW; ++x) {
+      std::uint8_t* p = &rgb[(std::size_t{y} * kW + x) * 3];
+      p[0] = static_cast<std::uint8_t>(x * 255 / kW);
+      p[1] = static_cast<std::uint8_t>(y * 255 / kH);
+      p[2] = 90;
+    }
+  const std::vector<std::uint8_t> jpeg = encode_jpeg_rgb(rgb, kW, kH, 90).value();
+
+  struct Case {
+    const char* what;
+    CanvasSize panel;
+    double image_scale;
+    bool thumbnail;  // else a preview at zoom 1.5 (2.5 for the large panel)
+    PhotoDetail detail;
+    std::uint64_t decodes, full_decodes;
+  };
+  const Case cases[] = {
+      {"thumbnail", {276, 360}, 1.0, true, PhotoDetail::ReducedWhereSmall, 1, 0},
+      {"thumbnail of a zoomed photo", {276, 360}, 3.0, true, PhotoDetail::ReducedWhereSmall, 2, 0},
+      {"canvas picture", {276, 360}, 1.0, false, PhotoDetail::ReducedWhereSmall, 2, 0},
+      // Both copies are found too small: the full photo.
+      {"picture larger than any copy", {1000, 800}, 1.0, false, PhotoDetail::ReducedWhereSmall, 3, 1},
+      {"thumbnail at full detail", {276, 360}, 1.0, true, PhotoDetail::Full, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ComicPage page;
+    ComicElement panel = test::plain_element(ElementKind::Panel, {{24, 24}, c.panel});
+    panel.imageData = ImageData(std::vector<std::uint8_t>(jpeg));  // bytes of their own: nothing cached yet
+    panel.imageScale = c.image_scale;
+    page.elements.push_back(panel);
+    const ImageDecodeCounts before = image_decode_counts();
+    std::optional<RgbaBitmap> drawn =
+        c.thumbnail ? render_thumbnail(page, 128, test_fonts(), c.detail)
+                    : render_element_preview(panel, test_fonts(), c.panel.width > 500 ? 2.5f : 1.5f, 10, c.detail);
+    const ImageDecodeCounts after = image_decode_counts();
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(after.total() - before.total(), c.decodes);
+    EXPECT_EQ(after.full - before.full, c.full_decodes);
+    if (c.detail == PhotoDetail::Full) continue;
+    // The same picture as the full photo gives, up to the reduction's rounding.
+    std::optional<RgbaBitmap> exact =
+        c.thumbnail ? render_thumbnail(page, 128, test_fonts())
+                    : render_element_preview(panel, test_fonts(), c.panel.width > 500 ? 2.5f : 1.5f, 10);
+    ASSERT_TRUE(exact);
+    ASSERT_EQ(exact->pixels.size(), drawn->pixels.size());
+    double sum = 0;
+    for (std::size_t i = 0; i < exact->pixels.size(); ++i) sum += std::abs(exact->pixels[i] - drawn->pixels[i]);
+    EXPECT_LT(sum / static_cast<double>(exact->pixels.size()), 2.0);
+  }
 }
 
 TEST(RenderBackgroundOnly, PaperWithoutElements) {

@@ -271,5 +271,46 @@ TEST(Canvas, LongPathsPaintedInRunsLookLikeOnePaint) {
   EXPECT_TRUE(all_transparent(pm));
 }
 
+// The runs' masks can be made apart, run by run on any thread, and folded in run order: painted
+// through such a mask, a long path gives exactly the pixels the canvas gives making the mask
+// itself, for solid and translucent fills, gradients and strokes, also where the path runs off the
+// pixmap. A mask made for another raster is made again by the canvas.
+TEST(Canvas, RunsMasksMadeApartPaintTheSamePixels) {
+  const Path pile = rows_of_circles(100);
+  const std::vector<PathRun> runs = path_runs(pile, {});
+  ASSERT_GT(runs.size(), 8u);
+  const LinearGradient ramp{{0, 10}, {0, 40}, Rgba8{255, 0, 0, 150}, Rgba8{0, 0, 255, 90}};
+  enum class Op { Fill, Translucent, Gradient, Stroke };
+  const Transform placements[] = {Transform::rotate_about(8.0, 30.0, 30.0).then(Transform::scale(1.7)),
+                                  Transform::translate(-30.0, 12.0).then(Transform::scale(2.3))};
+  for (const Transform& t : placements) {
+    for (const Op op : {Op::Fill, Op::Translucent, Op::Gradient, Op::Stroke}) {
+      SCOPED_TRACE(static_cast<int>(op));
+      const StrokeParams stroke = stroke_of(2.5);
+      const StrokeParams* s = op == Op::Stroke ? &stroke : nullptr;
+      RunsCoverage folded = RunsCoverage::to_fold(pile, t, s, 110, 110);
+      for (const PathRun& run : runs) folded.fold(RunsCoverage::of_run(pile, run, t, s, 110, 110));
+      ASSERT_FALSE(folded.unavailable());
+      const RunsCoverage elsewhere = RunsCoverage::to_fold(pile, t, s, 90, 110);
+      auto paint = [&](const RunsCoverage* made) {
+        Pixmap pm = make_pixmap(110, 110);
+        pm.fill_premul({250, 250, 240, 255});
+        Canvas c(pm);
+        c.set_transform(t);
+        switch (op) {
+          case Op::Fill: c.fill_in_runs(pile, {}, 64, Rgba8{40, 90, 200, 255}, made); break;
+          case Op::Translucent: c.fill_in_runs(pile, {}, 64, Rgba8{40, 90, 200, 120}, made); break;
+          case Op::Gradient: c.fill_in_runs(pile, {}, 64, ramp, made); break;
+          case Op::Stroke: c.stroke_in_runs(pile, {}, 64, Rgba8{200, 30, 60, 200}, stroke, made); break;
+        }
+        return pm;
+      };
+      const Pixmap here = paint(nullptr);
+      EXPECT_EQ(compare(here, paint(&folded)).count, 0);
+      EXPECT_EQ(compare(here, paint(&elsewhere)).count, 0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vantrel

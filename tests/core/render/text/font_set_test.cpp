@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/embedded_assets.h"
+#include "render/text/font_files.h"
 #include "render/text/glyph_advances.h"
 #include "support/test_support.h"
 
@@ -111,6 +112,35 @@ TEST(FontSet, CloneSharesFaces) {
   const FontSet copy = fonts.clone();
   EXPECT_TRUE(copy.regular.same_face(fonts.regular));
   EXPECT_TRUE(copy.cjk_fallbacks[0].same_face(fonts.cjk_fallbacks[0]));
+}
+
+// A font file is held once: a second reader of the same file (the interface beside the
+// lettering's fallbacks, or a path through a link) gets the buffer already held; once nobody
+// holds it, it is read anew.
+TEST(FontFiles, AFileIsHeldOnceWhileAnyoneHoldsIt) {
+  const auto dir = test::scratch_dir("font_files");
+  const std::string bangers = write_embedded(dir, kBangersFontAsset, "bangers.ttf");
+  std::filesystem::remove(dir / "link.ttf");
+  std::filesystem::create_symlink(bangers, dir / "link.ttf");
+  std::filesystem::create_directories(dir / "folder.ttf");
+
+  {
+    const std::vector<FallbackGroup> groups = {{0, {{bangers, 0}}}, {0, {{dir / "link.ttf", 0}}}};
+    auto set = load_font_set(groups);
+    ASSERT_TRUE(set.ok()) << set.error();
+    ASSERT_EQ(set->cjk_fallbacks.size(), 2u);
+    const FontBytes held = shared_font_file(bangers);
+    ASSERT_TRUE(held);
+    EXPECT_GT(held.use_count(), 1) << "the set's faces hold the same bytes";
+    EXPECT_EQ(shared_font_file(dir / "link.ttf"), held);
+    EXPECT_EQ(held->size(), embedded_asset(kBangersFontAsset).size());
+    test::write_file(bangers, "changed");
+    EXPECT_EQ(shared_font_file(bangers), held) << "still held: not read again";
+  }
+  const FontBytes fresh = shared_font_file(bangers);
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(std::string(fresh->begin(), fresh->end()), "changed");
+  for (const auto& bad : {dir / "missing.ttf", dir / "folder.ttf"}) EXPECT_FALSE(shared_font_file(bad)) << bad;
 }
 
 TEST(GlyphAdvances, FollowTheUnitScaleOfTheServingFace) {

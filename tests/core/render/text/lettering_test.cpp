@@ -391,6 +391,69 @@ TEST(Lettering, PixelsMatchTheReferenceRenders) {
   }
 }
 
+// Long letterings (painted a run of glyphs at a time): a sound effect typed on and on, the
+// layered block with a long multi-line text (translucent, gradient face, shadow), CJK text, and
+// one that runs off the raster's edges.
+std::vector<ComicElement> long_letterings() {
+  const ComicPage page = build_sample_page();
+  std::vector<ComicElement> out;
+  for (const ComicElement& e : page.elements)
+    if (e.kind == ElementKind::Lettering) {
+      ComicElement typed = e;
+      typed.text.clear();
+      while (typed.text.size() < 2000) typed.text += "ROOFTOP EXPRESS ";
+      out.push_back(typed);
+      break;
+    }
+  ComicElement layered = layered_lettering();
+  layered.text.clear();
+  for (int line = 0; line < 5; ++line) layered.text += "KRAK-A-BOOM! WHAM POW SPLAT ZAP\n";
+  layered.frame = {{10, 10}, {300, 160}};
+  out.push_back(layered);
+  ComicElement cjk = lettering("", 280, 120);
+  for (int i = 0; i < 40; ++i) cjk.text += "轰隆隆！砰";
+  cjk.letteringWarp = -0.4;
+  cjk.letteringDepth = 12;
+  cjk.rotationDegrees = -14;
+  out.push_back(cjk);
+  ComicElement off_edges = layered;
+  off_edges.frame = {{-60, -40}, {420, 200}};
+  off_edges.rotationDegrees = 25;
+  out.push_back(off_edges);
+  return out;
+}
+
+// Renders on one thread, on a raster of paper, at `g` pixels per point.
+std::uint64_t long_lettering_checksum(const ComicElement& e, double g, unsigned helpers) {
+  auto made = Pixmap::create(static_cast<int>(340 * g), static_cast<int>(190 * g));
+  EXPECT_TRUE(made.ok());
+  Pixmap pm = std::move(made).value();
+  pm.fill_premul({255, 253, 249, 255});
+  render_lettering(pm, e, pick_font(fonts(), e.fontName.value_or(""), e.text), fonts().cjk_fallbacks,
+                   Transform::scale(g), helpers);
+  return pixel_checksum(pm);
+}
+
+// Checksums of renders made before long letterings' runs were made on helper threads: with any
+// number of helpers the pixels stay exactly these.
+TEST(Lettering, LongTextPixelsMatchTheReferenceRenders) {
+  const std::vector<ComicElement> cases = long_letterings();
+  struct Case { std::size_t element; double g; std::uint64_t checksum; };
+  const Case references[] = {{0, 1.0, 5132851768779426058ull},          {1, 1.0, 17458974312832729378ull},
+                             {2, 1.0, 2780203007757474050ull},          {3, 1.0, 17208756254227790943ull},
+                             {0, 150.0 / 72.0, 8813440717408130640ull}, {1, 150.0 / 72.0, 7271283535616829740ull},
+                             {2, 150.0 / 72.0, 6564677805072857853ull}, {3, 150.0 / 72.0, 6777399466566762166ull}};
+  for (const Case& c : references) {
+    const ComicElement& e = cases[c.element];
+    ASSERT_GT(plan_lettering(e, pick_font(fonts(), "", e.text), fonts().cjk_fallbacks, Transform::identity())
+                  ->shape.command_count(),
+              1024u);  // painted in runs
+    for (unsigned helpers : {0u, 1u, 3u, 14u})
+      EXPECT_EQ(long_lettering_checksum(e, c.g, helpers), c.checksum)
+          << "case " << c.element << " at " << c.g << " px/pt, " << helpers << " helpers";
+  }
+}
+
 // Helper threads make the coverages of the solid paints side by side and lay them in their turn:
 // the pixels are exactly those of one thread, for opaque and translucent paints, gradients, depth,
 // rotation, warp and shear, over opaque paper with photos, a transparent raster and a translucent

@@ -1,0 +1,24 @@
+// The editor on large projects: what one edit costs, measured through the application's own
+// state and passes (no window, no GPU) on projects the benchmark generates itself (never
+// committed), each figure beside the same work on the sample page. Each section lives in a
+// header of its own (editor_*.h).
+//
+// Usage: bench_editor
+#include <cstdio>
+
+#include "app/bridge/core_bridge.h"
+#include "editor_saving.h"
+#include "editor_thumbnails.h"
+#include "editor_typing.h"
+
+int main() {
+  const vantrel::bridge::Fonts fonts = vantrel::bridge::load_fonts();
+  if (!fonts || !fonts->set) {
+    std::fprintf(stderr, "the embedded fonts did not load\n");
+    return 1;
+  }
+  bench::thumbnails::section(fonts);
+  bench::saving::section();
+  bench::typing::section(fonts);
+  return 0;
+}
