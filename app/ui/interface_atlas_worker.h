@@ -4,10 +4,11 @@
 //
 // An ImFontAtlas that is not any context's io.Fonts may be built on another thread: the
 // FreeType builder makes its own FreeType library for each build and keeps no state of its own
-// beyond its read-only allocator hooks. What it shares with the interface thread is ImGui's
-// allocator, which counts live allocations in the current context's
-// io.MetricsActiveAllocations without a lock: that statistic may come out off by a few, and the
-// context must outlive every build (see forget_interface_fonts).
+// beyond its read-only allocator hooks. Two builds must not overlap, though: ImGui decompresses
+// its embedded default face (AddFontDefault) through static buffers. What a build shares with
+// the interface thread's drawing is ImGui's allocator, which counts live allocations in the
+// current context's io.MetricsActiveAllocations without a lock: that statistic may come out off
+// by a few, and the context must outlive every build (see forget_interface_fonts).
 #pragma once
 
 #include <condition_variable>
