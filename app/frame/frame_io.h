@@ -44,6 +44,8 @@ struct FrameInput {
   bool close_requested = false;  // the window's close button was pressed this frame
   std::optional<Screenshot> screenshot;
   bool window_holds_button = false;  // a pointer button went down in the window and is held
+  // An interface atlas with characters the interface shows is still being built.
+  bool interface_atlas_on_the_way = false;
 };
 
 struct WindowCommands {

@@ -23,7 +23,7 @@ void wait_at_most(std::optional<double>& wait, std::optional<double> seconds) {
 bool frame_pending(const EditorApp& app, const DrawingPending& drawing, const WindowCommands& out) {
   // A drag from another program over the window sends events only while it moves.
   return out.repaint_now || app.smoke_dir || app.exporting || app.autosaving || app.repaint_requested ||
-         app.files_dragged_over || drawing.wheel_smoothing || drawing.focus_move;
+         app.files_dragged_over || drawing.wheel_smoothing || drawing.focus_move || drawing.interface_atlas;
 }
 
 FramePacing next_frame_pacing(const EditorApp& app, const DrawingPending& drawing, const WindowCommands& out,

@@ -1,7 +1,8 @@
 // When the frame loop draws its next frame: at once while anything on screen is
 // still changing or being waited for (a wheel notch being handed out, a running
 // job and its spinner, pictures still to draw or arriving from a worker, a Tab's
-// focus move, files dragged over the window, the tour), otherwise when the next timed event it knows of falls
+// focus move, an interface atlas with new characters, files dragged over the window,
+// the tour), otherwise when the next timed event it knows of falls
 // due (the autosave, the status message's timer, a held press turning into a
 // drag, the text caret's blink), otherwise only on the next input event.
 #pragma once
@@ -17,6 +18,7 @@ namespace vantrel {
 struct DrawingPending {
   bool wheel_smoothing = false;  // a wheel notch is still spreading over the frames
   bool focus_move = false;       // a Tab's focus move still has frames to go
+  bool interface_atlas = false;  // an interface atlas with new characters is on the way
   std::optional<double> pointer_hold_seconds;  // a press held still becomes a drag this much later
   std::optional<double> caret_blink_seconds;   // the caret of the field being typed into blinks then
 };

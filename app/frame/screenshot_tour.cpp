@@ -65,6 +65,8 @@ void stage_next_scene(EditorApp& app, std::size_t written, WindowCommands& out) 
 void run_tour_step(EditorApp& app, FrameInput& input, WindowCommands& out) {
   out.repaint_now = true;
   if (!input.screenshot) {
+    // A scene is shot once the interface atlas has every character it shows.
+    if (input.interface_atlas_on_the_way) return;
     if (app.smoke_delay > 0) {
       --app.smoke_delay;
     } else if (!app.smoke_requested) {

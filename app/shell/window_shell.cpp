@@ -377,6 +377,7 @@ Status run_window_shell(const StartOptions& options) {
     input.screenshot = std::move(delivered);
     delivered.reset();
     input.window_holds_button = window_holds_button(window);
+    input.interface_atlas_on_the_way = ui::interface_atlas_on_the_way();
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
@@ -391,7 +392,14 @@ Status run_window_shell(const StartOptions& options) {
       ui::apply_visuals(app.palette, ImGui::GetStyle(), scale);
       app.visuals_dirty = false;
     }
-    // The atlas changes only between frames: take in characters that new document texts bring.
+    // The atlas changes only between frames: one built with the characters that new document
+    // texts brought takes over here, and new ones are asked for (built off the frame).
+    if (ui::OwnedAtlas old = ui::swap_in_interface_atlas(io)) {
+      ImGui_ImplOpenGL3_DestroyFontsTexture();
+      ImGui_ImplOpenGL3_CreateFontsTexture();
+      ui::release_interface_font_inputs(io);
+      // `old` goes here: the last frame drawn with it is already rendered.
+    }
     std::string file_names = shown_file_names(app);
     std::string typed = typed_interface_texts(app);
     if (app.revision != glyph_revision || app.project.title != glyph_title || typed != glyph_typed ||
@@ -400,12 +408,7 @@ Status run_window_shell(const StartOptions& options) {
       glyph_revision = app.revision;
       glyph_title = app.project.title;
       glyph_typed = std::move(typed);
-      if (ui::add_interface_glyphs(document_texts(app))) {
-        ui::install_interface_fonts(io, scale);
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
-        ImGui_ImplOpenGL3_CreateFontsTexture();
-        ui::release_interface_font_inputs(io);
-      }
+      if (ui::add_interface_glyphs(document_texts(app))) ui::request_interface_atlas(scale);
     }
     ImGui::NewFrame();
     ui::after_new_frame();
@@ -450,6 +453,7 @@ Status run_window_shell(const StartOptions& options) {
     drawing.pointer_hold_seconds = canvas.drag_start_seconds;
     drawing.focus_move = ui::focus_move_pending();
     drawing.caret_blink_seconds = ui::caret_blink_seconds();
+    drawing.interface_atlas = ui::interface_atlas_on_the_way();
     const FramePacing pacing = next_frame_pacing(app, drawing, out, services.now());
     app.repaint_requested = false;
     draw_now = pacing.draw_now || out.close || app_close || delivered.has_value();
@@ -471,6 +475,7 @@ Status run_window_shell(const StartOptions& options) {
   g_input = nullptr;
   platform::stop_watching_drags();
   cursors.destroy();
+  ui::forget_interface_fonts();  // an atlas being built allocates through the context
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplGlfw_Shutdown();
   ImGui::DestroyContext();

@@ -218,6 +218,32 @@ TEST(Tour, StagesTheScenesAndClosesAfterTheSixthShot) {
   EXPECT_FALSE(std::filesystem::exists(settings / "recovery-undecided.vantrel"));  // not even moved
 }
 
+// A scene is not shot while the interface atlas that brings its characters is on the way: the
+// tour's frames wait for it, then count the delay as before.
+TEST(Tour, WaitsForTheInterfaceAtlasBeforeAShot) {
+  auto settings = test::scratch_dir("tour-atlas-settings");
+  test::FakeServices services(settings);
+  EditorApp app = EditorApp::create(services, test::scratch_dir("tour-atlas-out") / "shots", std::nullopt);
+  auto frames_to_shot = [&](int atlas_frames) {
+    for (int frame = 0; frame < 100; ++frame) {
+      FrameInput in;
+      in.interface_atlas_on_the_way = frame < atlas_frames;
+      WindowCommands out;
+      run_frame_logic(app, in, out);
+      if (out.take_screenshot) return frame;
+    }
+    return -1;
+  };
+  const int first = frames_to_shot(0);
+  ASSERT_GE(first, 0);
+  FrameInput delivered;
+  delivered.screenshot = Screenshot{4, 2, std::vector<std::uint8_t>(32, 200)};
+  WindowCommands out;
+  run_frame_logic(app, delivered, out);
+  EXPECT_EQ(app.smoke_shot, 1u);
+  EXPECT_EQ(frames_to_shot(30), 30 + kTourDelayFrames);
+}
+
 TEST(StartUp, ReadsThemeAndLanguageIgnoringAsciiCase) {
   struct Case {
     const char* prefs;

@@ -28,6 +28,8 @@ TEST(FramePacing, DrawsWhilePendingWaitsForTheFirstTimedEventElseOnlyForInput) {
        {true, std::nullopt}},
       {"a Tab's focus move", [](AppFixture&, DrawingPending& d, WindowCommands&) { d.focus_move = true; },
        {true, std::nullopt}},
+      {"an interface atlas with new characters on the way",
+       [](AppFixture&, DrawingPending& d, WindowCommands&) { d.interface_atlas = true; }, {true, std::nullopt}},
       {"pictures still to draw or arriving", [](AppFixture& f, DrawingPending&, WindowCommands&) { f.app.repaint_requested = true; },
        {true, std::nullopt}},
       {"an export running", [](AppFixture& f, DrawingPending&, WindowCommands&) { f.app.exporting = true; },

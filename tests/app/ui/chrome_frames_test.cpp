@@ -315,9 +315,12 @@ TEST(ChromeFrames, TheZoomSliderTakesNoTypedNumber) {
     io.AddInputCharacter(static_cast<unsigned>(c));
     ui.frame(f.app);
   }
-  io.KeysDown[io.KeyMap[ImGuiKey_Enter]] = true;
+  // The stand-in window maps no keys: without a map ImGui's Enter is key -1, out of KeysDown.
+  constexpr int kEnterKey = 257;
+  io.KeyMap[ImGuiKey_Enter] = kEnterKey;
+  io.KeysDown[kEnterKey] = true;
   ui.frame(f.app);
-  io.KeysDown[io.KeyMap[ImGuiKey_Enter]] = false;
+  io.KeysDown[kEnterKey] = false;
   ui.frame(f.app);
   EXPECT_GE(f.app.zoom, 0.25f);
   EXPECT_LE(f.app.zoom, 2.5f);

@@ -4,7 +4,10 @@
 
 #include <imgui.h>
 
+#include <chrono>
 #include <map>
+#include <set>
+#include <thread>
 
 namespace vantrel::ui {
 namespace {
@@ -23,16 +26,33 @@ TEST(InterfaceGlyphs, TheInterfaceTextsCoverTheWindowTitles) {
     EXPECT_NE(text.find(needed), std::string_view::npos) << needed;
 }
 
+// A context of the test's own for the atlas; the fonts are forgotten before it goes.
+class AtlasContext {
+ public:
+  AtlasContext() : context_(ImGui::CreateContext()) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(400.0f, 300.0f);
+    io.DeltaTime = 1.0f / 60.0f;
+  }
+  ~AtlasContext() {
+    forget_interface_fonts();
+    ImGui::DestroyContext(context_);
+  }
+  AtlasContext(const AtlasContext&) = delete;
+  AtlasContext& operator=(const AtlasContext&) = delete;
+
+ private:
+  ImGuiContext* context_;
+};
+
 // The atlas merges each face at sixteen sizes: every size reads one buffer of the face that the
 // program keeps (the atlas neither owns nor copies it), so the bytes it was handed add up to one
 // copy of each face. After the upload the atlas lets go of them and still draws; a rebuild
 // gathers them again.
 TEST(InterfaceFonts, TheAtlasIsHandedOneCopyOfEachFace) {
-  ImGuiContext* context = ImGui::CreateContext();
+  AtlasContext context;
   ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;
-  io.DisplaySize = ImVec2(400.0f, 300.0f);
-  io.DeltaTime = 1.0f / 60.0f;
   for (int build = 0; build < 2; ++build) {
     install_interface_fonts(io, 1.0f);
     std::map<const void*, int> buffers;  // each buffer handed over, with its size
@@ -78,8 +98,90 @@ TEST(InterfaceFonts, TheAtlasIsHandedOneCopyOfEachFace) {
     ImGui::Render();
     EXPECT_GT(text.x, 20.0f);
   }
+}
+
+
+// Draws one frame that writes `text` in some of the interface's fonts.
+void draw_with_the_fonts(const char* text) {
+  ImGui::NewFrame();
+  ImGui::Begin("##t");
+  const InterfaceFonts& f = interface_fonts();
+  for (ImFont* font : {f.body, f.tiny, f.bold, f.bold_title, f.mono}) {
+    ImGui::PushFont(font);
+    ImGui::TextUnformatted(text);
+    ImGui::PopFont();
+  }
+  ImGui::End();
+  ImGui::Render();
+}
+
+// A new character asks for an atlas built on a worker: the current one stays as it was and
+// keeps drawing, and the one swapped in between frames has the character in every font, with
+// the faces read from one buffer each and its pixels ready for the upload.
+TEST(InterfaceFonts, ANewCharacterIsBuiltIntoANewAtlasOffTheFrame) {
+  AtlasContext context;
+  ImGuiIO& io = ImGui::GetIO();
+  install_interface_fonts(io, 1.0f);
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+  release_interface_font_inputs(io);
+  if (!interface_fonts().has_cjk) GTEST_SKIP() << "no Chinese face on this system";
+  ImFontAtlas* const first = io.Fonts;
+  constexpr ImWchar kNew = 0x9750;  // 靐, in no interface text
+
+  ASSERT_TRUE(add_interface_glyphs("靐"));
+  request_interface_atlas(1.0f);
+  EXPECT_TRUE(interface_atlas_on_the_way());
+  EXPECT_EQ(io.Fonts, first);
+  EXPECT_EQ(interface_fonts().body->ContainerAtlas, first);
+  EXPECT_EQ(interface_fonts().body->FindGlyphNoFallback(kNew), nullptr);
+  draw_with_the_fonts("靐 meanwhile");  // the old atlas draws the fallback glyph
+
+  OwnedAtlas old;
+  for (int i = 0; i < 20000 && !old; ++i) {
+    ASSERT_TRUE(interface_atlas_on_the_way());
+    old = swap_in_interface_atlas(io);
+    if (!old) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old.get(), first);
+  EXPECT_NE(io.Fonts, first);
+  EXPECT_FALSE(interface_atlas_on_the_way());
+  const InterfaceFonts& f = interface_fonts();
+  EXPECT_EQ(io.FontDefault, f.body);
+  for (ImFont* font : {f.body, f.tiny, f.small, f.note, f.medium, f.large, f.bold, f.bold_small, f.bold_medium,
+                       f.bangers, f.bebas, f.label, f.field_label, f.bold_tiny, f.bold_label, f.bold_title, f.mono}) {
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->ContainerAtlas, io.Fonts);
+    if (font != f.mono) {
+      EXPECT_NE(font->FindGlyphNoFallback(kNew), nullptr);
+    }
+  }
+  EXPECT_NE(f.body->FindGlyphNoFallback(U'导'), nullptr);  // the interface's own characters stay
+  EXPECT_NE(io.Fonts->TexPixelsRGBA32, nullptr);            // what the OpenGL back end uploads
+  std::map<int, std::set<const void*>> buffers;             // the buffers of each size handed over
+  for (const ImFontConfig& config : io.Fonts->ConfigData) {
+    if (std::string_view(config.Name).starts_with("ProggyClean")) continue;
+    EXPECT_FALSE(config.FontDataOwnedByAtlas);
+    buffers[config.FontDataSize].insert(config.FontData);
+  }
+  for (const auto& [size, seen] : buffers) EXPECT_EQ(seen.size(), 1u) << "copies of a face of " << size << " bytes";
+  release_interface_font_inputs(io);
+  old.reset();
+  draw_with_the_fonts("靐 now");
+}
+
+// Going away while an atlas is being built waits for it, so the build is over before its context.
+TEST(InterfaceFonts, ForgettingTheFontsWaitsForTheAtlasBeingBuilt) {
+  AtlasContext context;
+  ImGuiIO& io = ImGui::GetIO();
+  install_interface_fonts(io, 1.0f);
+  add_interface_glyphs("麤");
+  request_interface_atlas(1.0f);
   forget_interface_fonts();
-  ImGui::DestroyContext(context);
+  EXPECT_FALSE(interface_atlas_on_the_way());
+  EXPECT_EQ(swap_in_interface_atlas(io), nullptr);
 }
 
 }  // namespace
