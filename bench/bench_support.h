@@ -110,6 +110,57 @@ inline CommandRun run_command(const std::vector<std::string>& argv, const char* 
   return run;
 }
 
+// Runs the commands side by side, at most `at_once` of them running at any time (a peer on every
+// core, as a batch job would run it), each reading `in_file` when given; the wall time from the
+// first start to the last exit, start-ups included. Not ok when any of them failed.
+inline CommandRun run_commands_together(const std::vector<std::vector<std::string>>& commands, unsigned at_once,
+                                        const char* in_file = nullptr) {
+  std::fflush(stdout);
+  CommandRun run;
+  run.ok = true;
+  const double t0 = now_seconds();
+  std::size_t next = 0, running = 0;
+  auto spawn_next = [&] {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (in_file) posix_spawn_file_actions_addopen(&actions, 0, in_file, O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> args;
+    for (const std::string& a : commands[next]) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    if (::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) ++running;
+    else run.ok = false;
+    posix_spawn_file_actions_destroy(&actions);
+    ++next;
+  };
+  while (next < commands.size() && running < std::max(1u, at_once)) spawn_next();
+  while (running > 0) {
+    int status = 0;
+    struct rusage usage {};
+    if (::wait4(-1, &status, 0, &usage) <= 0) break;
+    --running;
+    run.ok = run.ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.peak_mb = std::max(run.peak_mb, static_cast<double>(usage.ru_maxrss) / 1024.0);
+    if (next < commands.size()) spawn_next();
+  }
+  run.seconds = run.ok ? now_seconds() - t0 : -1;
+  return run;
+}
+
+// The peak resident memory of this process so far (VmHWM), in MiB; 0 when it cannot be read.
+inline double own_peak_mib() {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  double kib = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "VmHWM: %lf kB", &kib) == 1) break;
+  std::fclose(f);
+  return kib / 1024.0;
+}
+
 // Runs `work` in a child process, so that its peak memory is its own. `work` returns the seconds
 // of the part it times itself (negative on failure), so that its setup is not counted.
 template <class Work>

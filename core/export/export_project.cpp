@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
-#include <system_error>
 #include <thread>
-#include <unistd.h>
-#include <zlib.h>
 
+#include "export/block_deflate.h"
 #include "export/jpeg_encoder.h"
 #include "export/output_file.h"
+#include "export/page_photo_preparation.h"
 #include "export/page_pipeline.h"
 #include "export/pdf_writer.h"
 #include "export/png_encoder.h"
@@ -20,6 +20,7 @@
 #include "image/photo_cache.h"
 #include "render/page_renderer.h"
 #include "render/pixel_conversion.h"
+#include "util/physical_memory.h"
 
 namespace vantrel {
 
@@ -27,18 +28,23 @@ namespace {
 
 constexpr std::uint32_t kMinExportDpi = 72;
 constexpr int kPdfDeflateLevel = 1;  // fastest: large exports stay quick
-constexpr std::size_t kDeflatePiece = 4u << 20;
-// Our choice: room for the decoded and adjusted photos of a few pages, shared by the workers of one
-// export and released with it.
-constexpr std::size_t kExportPhotoBudget = 256u << 20;
+// Our choice: a project whose photos take at most this much decoded keeps them all through the
+// export (the photo cache's budget is what they need), so that every worker finds its page's photos.
+constexpr std::size_t kPhotosKeptWhole = std::size_t{640} << 20;
 // Our choice: the page rasters in flight may take up to a quarter of the machine's memory.
 constexpr std::uint64_t kRasterMemoryShare = 4;
-// Our choice: a PDF keeps its peak near one compressed page plus the rasters in flight, and those
-// stay within this (one 600-DPI letter page is 128 MiB; at 300 DPI five pages fit).
-constexpr std::uint64_t kPdfRasterBudget = 160ull << 20;
+// Our choice: beyond that the photos come and go beside the pages, and the photos pinned and the
+// rasters in use share this much (a quarter of the machine's memory at most), so that a project of
+// large photos keeps its peak near its own size plus this: room for the rasters of a few pages
+// beside the photos of the next few.
+constexpr std::uint64_t kWorkingMemory = std::uint64_t{704} << 20;
+// Our choice: a PDF's rasters in flight, the one being deflated among them, stay within this (one
+// 600-DPI letter page is 128 MiB: one page is deflated on every core while two more render; at
+// 300 DPI a dozen fit).
+constexpr std::uint64_t kPdfRasterBudget = std::uint64_t{416} << 20;
 
 // Everything one export run needs; nothing outlives the call. Workers share it read-only (the photo
-// cache locks itself).
+// cache and the preparation lock themselves).
 struct ExportRun {
   const ComicProject& project;
   const ExportSettings& settings;
@@ -47,14 +53,32 @@ struct ExportRun {
   std::uint32_t dpi = kMinExportDpi;
   unsigned workers = 1;
   std::optional<ExportPageFailure>* page_failure = nullptr;  // told where a numbered-page export stopped
-  PhotoCache photos{kExportPhotoBudget, false};  // a render-only cache: premultiplied forms alone
+  PagePhotoPlan plan{};
+  std::optional<PhotoCache> own_photos{};  // a render-only cache: premultiplied forms alone
+  PhotoCache* photos = nullptr;             // that one, or the caller's
+  std::uint64_t largest_raster = 0;         // bytes of the largest page raster
+  std::uint64_t page_bytes = 0;             // what a page in flight holds: its raster, and the encoder's
+  std::uint64_t working_memory = 0;         // shared by photos and rasters when the photos come and go
+  std::unique_ptr<PagePhotoPreparation> preparation{};
   std::atomic<std::size_t> pages_begun{0};
   std::mutex spare_mutex{};
   std::vector<Pixmap> spare_rasters{};  // rasters of finished pages, drawn into again by the next ones
 
-  // The page drawn into a spare raster of its size when there is one.
+  // The page drawn into a spare raster of its size when there is one, once its photos are ready.
   Result<Pixmap> render(const ComicPage& page, bool keep_transparency) {
+    const auto k = static_cast<std::size_t>(&page - project.pages.data());
     ++pages_begun;
+    if (preparation) {
+      preparation->wait_for_page(k);
+      preparation->begin_raster();
+    }
+    struct Rendered {  // however the render ends, the photos no later page needs are let go
+      PagePhotoPreparation* preparation;
+      std::size_t k;
+      ~Rendered() {
+        if (preparation) preparation->page_rendered(k);
+      }
+    } rendered{preparation.get(), k};
     std::optional<Pixmap> reuse;
     {
       std::lock_guard lock(spare_mutex);
@@ -63,24 +87,38 @@ struct ExportRun {
         spare_rasters.pop_back();
       }
     }
-    return render_page(page, dpi, fonts, keep_transparency, &photos, reuse, helper_threads());
+    Result<Pixmap> drawn = render_page(page, dpi, fonts, keep_transparency, photos, reuse, helper_threads());
+    if (!drawn && preparation) preparation->end_raster();
+    return drawn;
   }
   // The cores the page workers leave free, shared among them, help with large lettering; not for a
-  // PDF, which keeps its memory within its budget (helpers' memory stays with their threads' heaps).
+  // PDF, whose pages are deflated on every core (and whose memory stays within its budget: helpers'
+  // memory stays with their threads' heaps).
   unsigned helper_threads() const {
     if (settings.format == ExportFormat::Pdf) return 0;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     return cores > workers ? (cores - workers) / workers : 0;
   }
-  // A raster whose page is encoded; at most one per worker is kept. Once every page is begun none
-  // is needed again: it is freed here, on the worker, rather than all of them at the end in turn.
+  // A raster whose page is encoded; at most one per worker is kept (none when the rasters share the
+  // working memory with the photos). Once every page is begun none is needed again: it is freed
+  // here, on the worker, rather than all of them at the end in turn.
   void give_back(Pixmap&& raster) {
+    if (preparation && preparation->shares_working_memory()) {
+      // Its memory is counted until it is freed: none is kept aside.
+      { Pixmap dropped = std::move(raster); }
+      preparation->end_raster();
+      return;
+    }
     if (pages_begun.load() >= project.pages.size()) {
       Pixmap dropped = std::move(raster);
       return;
     }
     std::lock_guard lock(spare_mutex);
     if (spare_rasters.size() < workers) spare_rasters.push_back(std::move(raster));
+  }
+  // The export ends early: workers finishing the page in hand wait for no photo.
+  void stop_preparing() {
+    if (preparation) preparation->stop();
   }
 };
 
@@ -112,8 +150,7 @@ struct PageWork {
   std::optional<ReplacingFile> file;               // PNG, JPEG: the page's file, written, not yet renamed
   bool file_failed = false;                        // PNG, JPEG: creating, writing or flushing it failed
   std::vector<std::uint8_t> bytes;                 // PNG, JPEG, CBZ: the encoded file
-  std::vector<std::vector<std::uint8_t>> picture;  // PDF: the deflated RGB rows
-  std::uint32_t width = 0, height = 0;             // PDF: the picture's pixel size
+  std::optional<Pixmap> raster;                    // PDF: the page, deflated in page order
   std::uint32_t crc = 0;                           // CBZ: the entry's CRC-32, worked out on the worker
 };
 
@@ -131,12 +168,8 @@ ExportOutcome outcome_of(const ExportRun& run, std::vector<std::filesystem::path
   return outcome;
 }
 
-// How many pages are rendered at once: one per core, as long as their rasters (and about as much
-// again for the encoded result) fit in our share of the memory; for a PDF, within its own budget.
-unsigned worker_count(const ComicProject& project, std::uint32_t dpi, ExportFormat format, unsigned requested) {
-  const std::size_t pages = project.pages.size();
-  if (pages <= 1) return 1;
-  if (requested > 0) return static_cast<unsigned>(std::min<std::size_t>(requested, pages));
+// The bytes of the largest page raster.
+std::uint64_t largest_raster_bytes(const ComicProject& project, std::uint32_t dpi) {
   std::uint64_t largest = 0;
   constexpr std::uint32_t kLargestSide = 32767;  // larger pages fail before they take memory
   for (const ComicPage& page : project.pages) {
@@ -144,24 +177,42 @@ unsigned worker_count(const ComicProject& project, std::uint32_t dpi, ExportForm
     if (size.width > kLargestSide || size.height > kLargestSide) continue;
     largest = std::max<std::uint64_t>(largest, std::uint64_t{size.width} * size.height * 4);
   }
-  const long page_count = ::sysconf(_SC_PHYS_PAGES), page_bytes = ::sysconf(_SC_PAGESIZE);
-  const std::uint64_t memory =
-      page_count > 0 && page_bytes > 0 ? static_cast<std::uint64_t>(page_count) * static_cast<std::uint64_t>(page_bytes)
-                                       : std::uint64_t{1} << 30;
-  std::uint64_t by_memory = largest == 0 ? pages : memory / kRasterMemoryShare / (2 * largest);
-  if (format == ExportFormat::Pdf && largest > 0) by_memory = std::min(by_memory, kPdfRasterBudget / largest);
+  return largest;
+}
+
+// How many pages are rendered at once: one per core, as long as the pages in flight fit in our share
+// of the memory, or in the working memory when the photos come and go (there the rasters in use are
+// also counted beside the photos as pages begin); for a PDF, within its own budget.
+unsigned worker_count(const ExportRun& run, unsigned requested) {
+  const std::size_t pages = run.project.pages.size();
+  if (pages <= 1) return 1;
+  if (requested > 0) return static_cast<unsigned>(std::min<std::size_t>(requested, pages));
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::uint64_t per_page = run.page_bytes;
+  if (per_page == 0) return static_cast<unsigned>(std::min<std::size_t>(pages, cores));
+  std::uint64_t by_memory = physical_memory_bytes() / kRasterMemoryShare / per_page;
+  if (run.working_memory > 0) by_memory = std::min(by_memory, run.working_memory / per_page);
+  if (run.settings.format == ExportFormat::Pdf) {
+    const std::uint64_t rasters = kPdfRasterBudget / run.largest_raster;  // the one being deflated among them
+    by_memory = std::min(by_memory, rasters > 1 ? rasters - 1 : 0);
+  }
   return static_cast<unsigned>(std::clamp<std::uint64_t>(std::min<std::uint64_t>(by_memory, pages), 1, cores));
 }
 
 // Runs the pages through make (on the workers) and take (here, in order). One page more than there
-// are workers may be held, so the workers stay busy while a page is written.
-// `first` skips the pages before it.
+// are workers may be held, so the workers stay busy while a page is written; a PDF holds no more
+// than it has workers, since the page it is deflating here is one more (and it always has a worker
+// of its own, so that the next page renders while this one is deflated). `first` skips the pages
+// before it. When a take fails or throws, the photos' preparation stops, so that no worker
+// finishing its page waits for photos of pages that will never render.
 template <class Make, class Take>
 Status for_each_page(ExportRun& run, Make&& make, Take&& take, std::size_t first = 0) {
   const std::size_t count = run.project.pages.size();
+  const bool pdf = run.settings.format == ExportFormat::Pdf;
+  const unsigned threads = pdf && count > first + 1 ? std::max(run.workers, 2u) : run.workers;
+  const std::size_t window = pdf ? run.workers : std::size_t{run.workers} + 1;
   return run_in_page_order<PageWork>(
-      first < count ? count - first : 0, run.workers, std::size_t{run.workers} + 1,
+      first < count ? count - first : 0, threads, window,
       [&](std::size_t k) {
         try {
           return make(run.project.pages[first + k]);
@@ -169,7 +220,16 @@ Status for_each_page(ExportRun& run, Make&& make, Take&& take, std::size_t first
           return failed_page("Out of memory");
         }
       },
-      [&](std::size_t k, PageWork work) { return take(first + k, std::move(work)); });
+      [&](std::size_t k, PageWork work) {
+        try {
+          Status status = take(first + k, std::move(work));
+          if (!status) run.stop_preparing();
+          return status;
+        } catch (...) {
+          run.stop_preparing();
+          throw;
+        }
+      });
 }
 
 // The file of page n (from 1): the target itself for a single page, else the numbered name.
@@ -220,17 +280,18 @@ Result<std::vector<std::uint8_t>> encode_page_jpeg(const Pixmap& pixmap, int qua
   return encode_jpeg_rgb(rgb, pixels.width, pixels.height, quality);
 }
 
-// PNG and JPEG: one file per page, made by `make` on the workers and written there under its
-// temporary name; here each is renamed into place in page order.
+// PNG and JPEG: one file per page, made by `make` (page, its file's path) on the workers and written
+// there under its temporary name (by `make` itself when it leaves a file in the work, else from the
+// bytes it leaves); here each is renamed into place in page order.
 template <class Make>
 Result<ExportOutcome> export_page_files(ExportRun& run, Make&& make, std::string_view create_prefix,
                                         std::string_view write_prefix) {
   std::vector<std::filesystem::path> files;
   const ComicPage* first_page = run.project.pages.data();
   auto make_and_write = [&](const ComicPage& page) {
-    PageWork work = make(page);
-    write_page_file(page_path(run, static_cast<std::size_t>(&page - first_page) + 1), work, create_prefix,
-                    write_prefix);
+    const std::filesystem::path path = page_path(run, static_cast<std::size_t>(&page - first_page) + 1);
+    PageWork work = make(page, path);
+    if (!work.file) write_page_file(path, work, create_prefix, write_prefix);
     return work;
   };
   // A page whose file failed while later pages' files were being written beside it (a disk that
@@ -261,21 +322,35 @@ Result<ExportOutcome> export_page_files(ExportRun& run, Make&& make, std::string
   return outcome_of(run, std::move(files));
 }
 
+// Each page is encoded straight into its file, so no encoded copy is held beside the raster; the
+// raster goes back before the flush to disk. Any failure on the way counts as the file's (a page
+// whose file failed beside others is tried again alone, as for a full disk).
 Result<ExportOutcome> export_png(ExportRun& run) {
-  auto make = [&](const ComicPage& page) {
-    const PageRaster pixmap(run, run.render(page, run.transparent));
-    if (!pixmap) return failed_page(pixmap.error());
+  auto make = [&](const ComicPage& page, const std::filesystem::path& path) {
     PageWork work;
-    auto png = encode_png(pixmap_pixels(*pixmap));
-    if (png) work.bytes = std::move(*png);
-    else work.late_error = png.error();
+    auto failed_file = [&](const std::string& cause) {
+      work.error = "Failed to save PNG: " + cause;
+      work.file_failed = true;
+      return std::move(work);
+    };
+    std::optional<ReplacingFile> written;
+    {
+      const PageRaster pixmap(run, run.render(page, run.transparent));
+      if (!pixmap) return failed_page(pixmap.error());
+      auto file = ReplacingFile::create(path);
+      if (!file) return failed_file(file.error());
+      if (auto st = write_png(pixmap_pixels(*pixmap), file->file()); !st) return failed_file(st.error());
+      written.emplace(std::move(*file));
+    }
+    if (auto st = written->finish_writing(); !st) return failed_file(st.error());
+    work.file.emplace(std::move(*written));
     return work;
   };
   return export_page_files(run, make, "Failed to save PNG: ", "Failed to save PNG: ");
 }
 
 Result<ExportOutcome> export_jpeg(ExportRun& run) {
-  auto make = [&](const ComicPage& page) {
+  auto make = [&](const ComicPage& page, const std::filesystem::path&) {
     const PageRaster pixmap(run, run.render(page, false));
     if (!pixmap) return failed_page(pixmap.error());
     bool alloc_failed = false;
@@ -289,61 +364,21 @@ Result<ExportOutcome> export_jpeg(ExportRun& run) {
   return export_page_files(run, make, "Failed to create JPEG: ", "JPEG encode error: ");
 }
 
-// The page's RGB rows, top row first, deflated at the fastest level in pieces (no full-size RGB
-// buffer and no reallocation of the compressed data).
+// The page's RGB rows, top row first, deflated at the fastest level in blocks on every core (no
+// full-size RGB buffer: each block converts its own rows).
 Result<std::vector<std::vector<std::uint8_t>>> deflate_rgb_rows(const PremultipliedPixels& pixels) {
-  z_stream zs{};
-  if (deflateInit(&zs, kPdfDeflateLevel) != Z_OK) {
-    return make_error(std::string("Compression error: ") + (zs.msg ? zs.msg : "cannot start zlib"));
-  }
-  struct Ender {
-    z_stream* zs;
-    ~Ender() { deflateEnd(zs); }
-  } ender{&zs};
-  std::vector<std::vector<std::uint8_t>> pieces;
-  std::vector<std::uint8_t> row;
-  auto fresh_piece = [&] {
-    pieces.back().resize(pieces.back().size() - zs.avail_out);
-    pieces.emplace_back(kDeflatePiece);
-    zs.next_out = pieces.back().data();
-    zs.avail_out = static_cast<uInt>(kDeflatePiece);
-  };
-  try {
-    row.resize(static_cast<std::size_t>(pixels.width) * 3);
-    pieces.emplace_back(kDeflatePiece);
-    zs.next_out = pieces.back().data();
-    zs.avail_out = static_cast<uInt>(kDeflatePiece);
-    for (std::uint32_t y = 0; y < pixels.height; ++y) {
-      premultiplied_row_to_rgb(pixels.data + y * pixels.stride, pixels.width, row.data());
-      zs.next_in = row.data();
-      zs.avail_in = static_cast<uInt>(row.size());
-      while (zs.avail_in > 0) {
-        if (zs.avail_out == 0) fresh_piece();
-        const int rc = deflate(&zs, Z_NO_FLUSH);
-        if (rc != Z_OK && rc != Z_BUF_ERROR) {
-          return make_error(std::string("Compression error: ") + (zs.msg ? zs.msg : zError(rc)));
-        }
-      }
-    }
-    for (;;) {
-      if (zs.avail_out == 0) fresh_piece();
-      const int rc = deflate(&zs, Z_FINISH);
-      if (rc == Z_STREAM_END) break;
-      if (rc != Z_OK && rc != Z_BUF_ERROR) {
-        return make_error(std::string("Compression finish error: ") + (zs.msg ? zs.msg : zError(rc)));
-      }
-    }
-    pieces.back().resize(pieces.back().size() - zs.avail_out);
-    pieces.back().shrink_to_fit();
-  } catch (const std::bad_alloc&) {
-    return make_error("Compression error: out of memory");
-  }
-  return pieces;
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  return deflate_rows_in_blocks(pixels.height, std::size_t{pixels.width} * 3, kPdfDeflateLevel, cores,
+                                [&](std::uint32_t first, std::uint32_t end, std::uint8_t* out) {
+                                  for (std::uint32_t y = first; y < end; ++y, out += std::size_t{pixels.width} * 3)
+                                    premultiplied_row_to_rgb(pixels.data + y * pixels.stride, pixels.width, out);
+                                });
 }
 
 // The document is streamed: each page's objects go to the temporary file as soon as the page is
-// done, so only the pages in flight are held in memory. A failure removes the temporary file, so
-// no PDF is left, as when the document was written in one go at the end.
+// done, so only the pages in flight are held in memory. Pages render on the workers; each is
+// deflated here, in page order, on every core while the next ones render. A failure removes the
+// temporary file, so no PDF is left, as when the document was written in one go at the end.
 Result<ExportOutcome> export_pdf(ExportRun& run) {
   const std::filesystem::path target = export_target_path(run.settings.output_path, ExportFormat::Pdf);
   auto file = ReplacingFile::create(target);
@@ -355,18 +390,19 @@ Result<ExportOutcome> export_pdf(ExportRun& run) {
   Status done = for_each_page(
       run,
       [&](const ComicPage& page) {
-        const PageRaster pixmap(run, run.render(page, false));
+        auto pixmap = run.render(page, false);
         if (!pixmap) return failed_page(pixmap.error());
-        auto deflated = deflate_rgb_rows(pixmap_pixels(*pixmap));
-        if (!deflated) return failed_page(deflated.error());
         PageWork work;
-        work.width = static_cast<std::uint32_t>(pixmap->width());
-        work.height = static_cast<std::uint32_t>(pixmap->height());
-        work.picture = std::move(*deflated);
+        work.raster.emplace(std::move(*pixmap));
         return work;
       },
       [&](std::size_t k, PageWork work) -> Status {
         if (!work.error.empty()) return make_error(work.error);
+        const auto width = static_cast<std::uint32_t>(work.raster->width());
+        const auto height = static_cast<std::uint32_t>(work.raster->height());
+        auto deflated = deflate_rgb_rows(pixmap_pixels(*work.raster));
+        run.give_back(std::move(*work.raster));
+        if (!deflated) return make_error(deflated.error());
         const auto page_obj = static_cast<std::uint32_t>(3 + 3 * k);
         const std::uint32_t content_obj = page_obj + 1, picture_obj = page_obj + 2;
         const std::string w = pdf_number(static_cast<float>(pages[k].width));
@@ -376,10 +412,10 @@ Result<ExportOutcome> export_pdf(ExportRun& run) {
                                      n_content + " 0 R /Resources << /XObject << /Im0 " + n_picture +
                                      " 0 R >> >> >>");
         pdf.add_stream_object(picture_obj,
-                              "/Type /XObject /Subtype /Image /Width " + std::to_string(work.width) + " /Height " +
-                                  std::to_string(work.height) +
+                              "/Type /XObject /Subtype /Image /Width " + std::to_string(width) + " /Height " +
+                                  std::to_string(height) +
                                   " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode",
-                              std::move(work.picture));
+                              std::move(*deflated));
         const std::string content = "q " + w + " 0 0 " + h + " 0 0 cm /Im0 Do Q";
         pdf.add_stream_object(content_obj, "", std::vector<std::uint8_t>(content.begin(), content.end()));
         if (!kids.empty()) kids += ' ';
@@ -442,35 +478,6 @@ Result<ExportOutcome> export_cbz(ExportRun& run) {
   return outcome_of(run, {target});
 }
 
-// The pages' photos made ready on a thread of their own beside the pages' workers; joined when
-// the export ends, however it ends, before the run it fills goes away.
-class PhotoPreparation {
- public:
-  explicit PhotoPreparation(ExportRun& run) {
-    if (run.workers <= 1) return;
-    auto prepare = [&run] {
-      try {
-        prepare_page_photos(run.project.pages, run.dpi, run.photos);
-      } catch (const std::bad_alloc&) {
-        // Left for the renders, which report what they cannot draw.
-      }
-    };
-    try {
-      thread_ = std::thread(prepare);
-    } catch (const std::system_error&) {
-      prepare();  // no thread to be had: before the pages, as it comes
-    }
-  }
-  PhotoPreparation(const PhotoPreparation&) = delete;
-  PhotoPreparation& operator=(const PhotoPreparation&) = delete;
-  ~PhotoPreparation() {
-    if (thread_.joinable()) thread_.join();
-  }
-
- private:
-  std::thread thread_;
-};
-
 }  // namespace
 
 Result<ExportOutcome> export_project(const ComicProject& project, const ExportSettings& settings,
@@ -480,17 +487,32 @@ Result<ExportOutcome> export_project(const ComicProject& project, const ExportSe
 
 Result<ExportOutcome> export_project(const ComicProject& project, const ExportSettings& settings,
                                      const FontSet& fonts, bool transparent, unsigned workers,
-                                     std::optional<ExportPageFailure>* page_failure) {
+                                     std::optional<ExportPageFailure>* page_failure, PhotoCache* photos) {
   if (page_failure) page_failure->reset();
   try {
     ExportRun run{project, settings, fonts, transparent};
     run.page_failure = page_failure;
     run.dpi = settings.dpi < kMinExportDpi ? kMinExportDpi : settings.dpi;
-    run.workers = worker_count(project, run.dpi, settings.format, workers);
-    // Pages share photos: all of them are decoded side by side from the start, while the workers
-    // paint what comes before each photo (a worker needing a photo another thread is making waits
-    // for it), so no worker decodes the next photo only after the last one is done.
-    PhotoPreparation preparation(run);
+    run.plan = plan_page_photos(project.pages, static_cast<float>(run.dpi) / 72.0f);
+    run.largest_raster = largest_raster_bytes(project, run.dpi);
+    run.page_bytes = run.largest_raster + run.largest_raster / 4;  // and a quarter more for the encoder's buffers
+    constexpr std::size_t kSlack = std::size_t{1} << 20;  // in case a header told less than its image holds
+    const std::size_t all_photos = run.plan.total_bytes + kSlack;
+    const bool photos_come_and_go = photos ? all_photos > photos->budget() : all_photos > kPhotosKeptWhole;
+    if (photos_come_and_go) run.working_memory = std::min(kWorkingMemory, physical_memory_bytes() / kRasterMemoryShare);
+    if (photos) {
+      run.photos = photos;
+    } else {
+      run.own_photos.emplace(photos_come_and_go ? static_cast<std::size_t>(run.working_memory) : all_photos, false);
+      run.photos = &*run.own_photos;
+    }
+    run.workers = worker_count(run, workers);
+    // The photos are made beside the workers, in page order just ahead of the pages that need
+    // them, on every core (a worker whose page waits for photos takes no raster meanwhile).
+    if (!run.plan.photos.empty())
+      run.preparation = std::make_unique<PagePhotoPreparation>(
+          run.plan, *run.photos, std::max(1u, std::thread::hardware_concurrency()),
+          static_cast<std::size_t>(run.working_memory), static_cast<std::size_t>(run.page_bytes));
     switch (settings.format) {
       case ExportFormat::Png: return export_png(run);
       case ExportFormat::Jpeg: return export_jpeg(run);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "image/raster_decoders.h"
 
@@ -43,6 +44,32 @@ bool bmp_pixels_present(std::span<const std::uint8_t> b, std::uint64_t width, st
   return offset + row_bytes * height <= b.size();
 }
 
+// stb reads a palette image's colours from the bytes between the header and the pixels and leaves
+// the entries past them unset (of a file with the old 12-byte header it misses the last four as
+// well; of one whose pixels begin inside the header it reads none), so an index past them would give
+// whatever its stack held. Such a file goes to stb as a copy whose palette holds 256 entries: the
+// file's own, then black. Nothing to do for other files (`copy` stays empty); false for a palette
+// image without a palette, which is corrupt.
+bool palette_for_stb(std::span<const std::uint8_t> b, std::vector<std::uint8_t>& copy) {
+  if (b.size() < 30) return true;
+  const std::uint32_t header_size = read_le32(b.data() + 14);
+  const bool core = header_size == 12;
+  const unsigned bits = core ? (b[24] | b[25] << 8) : (b[28] | b[29] << 8);
+  if (bits > 8 || header_size > 124 || (!core && (b.size() < 34 || read_le32(b.data() + 30) != 0))) return true;
+  const std::size_t entry = core ? 3 : 4;
+  const std::uint64_t palette_start = 14ull + header_size, offset = read_le32(b.data() + 10);
+  if (offset < palette_start + entry || offset > b.size()) return false;
+  constexpr std::size_t kEntries = 256;
+  const std::size_t count = std::min<std::uint64_t>(kEntries, (offset - palette_start) / entry);
+  // The offset at which stb's own reckoning of the palette's size gives 256 entries.
+  const std::size_t full_offset = core ? 38 + 3 * kEntries : palette_start + 4 * kEntries;
+  copy.assign(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(palette_start + count * entry));
+  copy.resize(full_offset, 0);
+  copy.insert(copy.end(), b.begin() + static_cast<std::ptrdiff_t>(offset), b.end());
+  for (int i = 0; i < 4; ++i) copy[10 + i] = static_cast<std::uint8_t>(full_offset >> (8 * i));
+  return true;
+}
+
 }  // namespace
 
 std::optional<RgbaBitmap> decode_bmp(std::span<const std::uint8_t> bytes) {
@@ -59,7 +86,11 @@ std::optional<RgbaBitmap> decode_bmp(std::span<const std::uint8_t> bytes) {
     return std::nullopt;
   auto bitmap = allocate_rgba_bitmap(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
   if (!bitmap) return std::nullopt;
-  stbi_uc* pixels = stbi_load_from_memory(bytes.data(), len, &width, &height, &channels, 4);
+  std::vector<std::uint8_t> padded;
+  if (!palette_for_stb(bytes, padded)) return std::nullopt;
+  const std::span<const std::uint8_t> file = padded.empty() ? bytes : std::span<const std::uint8_t>(padded);
+  if (file.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
+  stbi_uc* pixels = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width, &height, &channels, 4);
   if (!pixels) return std::nullopt;
   const bool same_size = static_cast<std::uint32_t>(width) == bitmap->width &&
                          static_cast<std::uint32_t>(height) == bitmap->height;

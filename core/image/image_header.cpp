@@ -1,5 +1,6 @@
 #include "image/image_header.h"
 
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -18,10 +19,19 @@ std::uint32_t le16(Bytes b, std::size_t at) { return std::uint32_t{b[at]} | (std
 std::uint32_t le24(Bytes b, std::size_t at) { return le16(b, at) | (std::uint32_t{b[at + 2]} << 16); }
 std::uint32_t le32(Bytes b, std::size_t at) { return le16(b, at) | (le16(b, at + 2) << 16); }
 
+// A verdict, with the size the header declares when it was read.
+struct Probe {
+  ImageHeaderVerdict verdict = ImageHeaderVerdict::NoImage;
+  std::uint64_t width = 0, height = 0;
+  Probe(ImageHeaderVerdict v) : verdict(v) {}  // NOLINT: a verdict without a size
+  Probe(ImageHeaderVerdict v, std::uint64_t w, std::uint64_t h) : verdict(v), width(w), height(h) {}
+};
+
 // A declared size judged against the decoded-image limit; zero sizes no decoder accepts.
-ImageHeaderVerdict judge_size(std::uint64_t width, std::uint64_t height) {
+Probe judge_size(std::uint64_t width, std::uint64_t height) {
   if (width == 0 || height == 0) return ImageHeaderVerdict::NoImage;
-  return image_size_allowed(width, height) ? ImageHeaderVerdict::Plausible : ImageHeaderVerdict::OverLimit;
+  return {image_size_allowed(width, height) ? ImageHeaderVerdict::Plausible : ImageHeaderVerdict::OverLimit, width,
+          height};
 }
 
 // When the bytes end before the field: a whole file that short is no image, a head is undecided.
@@ -29,7 +39,7 @@ ImageHeaderVerdict too_short(bool complete) {
   return complete ? ImageHeaderVerdict::NoImage : ImageHeaderVerdict::Undecided;
 }
 
-ImageHeaderVerdict probe_png(Bytes b, bool complete) {
+Probe probe_png(Bytes b, bool complete) {
   if (b.size() < 24) return too_short(complete);
   // libpng requires IHDR as the first chunk.
   if (std::memcmp(b.data() + 12, "IHDR", 4) != 0) return ImageHeaderVerdict::NoImage;
@@ -42,7 +52,7 @@ bool is_jpeg_frame_marker(std::uint8_t m) {
 
 // Walks the marker segments to the frame header. Anything unusual (stray bytes, a scan
 // before the frame) is left to the decoder, which tolerates some of it.
-ImageHeaderVerdict probe_jpeg(Bytes b, bool complete) {
+Probe probe_jpeg(Bytes b, bool complete) {
   std::size_t pos = 2;
   for (;;) {
     while (pos < b.size() && b[pos] == 0xFF) ++pos;  // fill bytes before a marker code
@@ -65,7 +75,7 @@ ImageHeaderVerdict probe_jpeg(Bytes b, bool complete) {
   }
 }
 
-ImageHeaderVerdict probe_webp(Bytes b, bool complete) {
+Probe probe_webp(Bytes b, bool complete) {
   if (b.size() < 16) return too_short(complete);
   if (std::memcmp(b.data() + 12, "VP8 ", 4) == 0) {
     if (b.size() < 30) return too_short(complete);
@@ -85,7 +95,7 @@ ImageHeaderVerdict probe_webp(Bytes b, bool complete) {
   return ImageHeaderVerdict::Undecided;
 }
 
-ImageHeaderVerdict probe_bmp(Bytes b, bool complete) {
+Probe probe_bmp(Bytes b, bool complete) {
   if (b.size() < 26) return too_short(complete);
   const std::uint32_t header_size = le32(b, 14);
   if (header_size == 12) return judge_size(le16(b, 18), le16(b, 20));
@@ -96,9 +106,7 @@ ImageHeaderVerdict probe_bmp(Bytes b, bool complete) {
   return judge_size(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height < 0 ? -height : height));
 }
 
-}  // namespace
-
-ImageHeaderVerdict probe_image_header(std::span<const std::uint8_t> head, bool complete) {
+Probe probe(std::span<const std::uint8_t> head, bool complete) {
   if (looks_like_svg(head)) return ImageHeaderVerdict::Plausible;
   switch (sniff_raster_format(head)) {
     case RasterFormat::Png: return probe_png(head, complete);
@@ -109,6 +117,18 @@ ImageHeaderVerdict probe_image_header(std::span<const std::uint8_t> head, bool c
   }
   // Too few bytes to hold any signature may still be the start of one.
   return head.size() < 12 && !complete ? ImageHeaderVerdict::Undecided : ImageHeaderVerdict::NoImage;
+}
+
+}  // namespace
+
+ImageHeaderVerdict probe_image_header(std::span<const std::uint8_t> head, bool complete) {
+  return probe(head, complete).verdict;
+}
+
+std::optional<RasterSize> declared_raster_size(std::span<const std::uint8_t> head) {
+  const Probe p = probe(head, false);
+  if (p.width == 0 || p.height == 0 || p.width > UINT32_MAX || p.height > UINT32_MAX) return std::nullopt;
+  return RasterSize{static_cast<std::uint32_t>(p.width), static_cast<std::uint32_t>(p.height)};
 }
 
 }  // namespace vantrel

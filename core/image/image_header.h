@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+
+#include "image/raster_decoders.h"
 
 namespace vantrel {
 
@@ -18,5 +21,9 @@ enum class ImageHeaderVerdict : std::uint8_t {
 // Judges the leading bytes of a file (all of it when `complete`). The same tests come first as
 // in decode_image_bytes: SVG text, then the raster signatures.
 ImageHeaderVerdict probe_image_header(std::span<const std::uint8_t> head, bool complete);
+
+// The pixel size a raster header declares, read the same way (for planning memory: the decoders
+// still check everything); none for SVG, unknown formats, and headers cut short or refused.
+std::optional<RasterSize> declared_raster_size(std::span<const std::uint8_t> head);
 
 }  // namespace vantrel

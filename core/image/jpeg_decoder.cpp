@@ -6,12 +6,14 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <csetjmp>
 #include <new>
 #include <vector>
 
+#include "image/premultiplied_photo.h"
 #include "image/raster_decoders.h"
 
 namespace vantrel {
@@ -64,6 +66,7 @@ struct JpegState {
   jpeg_progress_mgr progress{};
   bool created = false;
   bool cmyk = false;
+  J_COLOR_SPACE colour_out = JCS_EXT_RGBA;  // for files that are not CMYK
   std::span<const std::uint8_t> bytes;
   std::optional<RgbaBitmap> bitmap;
   std::vector<JSAMPROW> rows;
@@ -79,7 +82,7 @@ bool run_jpeg_decode(JpegState& s) {
   jpeg_mem_src(&s.cinfo, s.bytes.data(), static_cast<unsigned long>(s.bytes.size()));
   jpeg_read_header(&s.cinfo, TRUE);
   s.cmyk = s.cinfo.jpeg_color_space == JCS_CMYK || s.cinfo.jpeg_color_space == JCS_YCCK;
-  s.cinfo.out_color_space = s.cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+  s.cinfo.out_color_space = s.cmyk ? JCS_CMYK : s.colour_out;
   // The limits are those of the full image, whatever size it is decoded at.
   if (!image_size_allowed(s.cinfo.image_width, s.cinfo.image_height)) return false;
   s.cinfo.scale_num = 1;
@@ -103,10 +106,13 @@ bool run_jpeg_decode(JpegState& s) {
   return true;
 }
 
-std::optional<RgbaBitmap> decode_jpeg_at(std::span<const std::uint8_t> bytes, std::uint32_t fit_side) {
+// The pixels with libjpeg's output in `colour_out` (CMYK files are converted to straight RGBA here).
+std::optional<RgbaBitmap> decode_jpeg_at(std::span<const std::uint8_t> bytes, std::uint32_t fit_side,
+                                         J_COLOR_SPACE colour_out, bool& cmyk) {
   if (bytes.empty() || bytes.size() > ULONG_MAX) return std::nullopt;
   JpegState s;
   s.fit_side = fit_side;
+  s.colour_out = colour_out;
   s.bytes = bytes;
   s.cinfo.err = jpeg_std_error(&s.errors.mgr);
   s.errors.mgr.error_exit = jpeg_quiet_error;
@@ -121,8 +127,14 @@ std::optional<RgbaBitmap> decode_jpeg_at(std::span<const std::uint8_t> bytes, st
   }
   if (s.created) jpeg_destroy_decompress(&s.cinfo);
   if (!ok) return std::nullopt;
+  cmyk = s.cmyk;
   if (s.cmyk) cmyk_to_rgba_in_place(*s.bitmap);
   return std::move(s.bitmap);
+}
+
+std::optional<RgbaBitmap> decode_jpeg_at(std::span<const std::uint8_t> bytes, std::uint32_t fit_side) {
+  bool cmyk = false;
+  return decode_jpeg_at(bytes, fit_side, JCS_EXT_RGBA, cmyk);
 }
 
 }  // namespace
@@ -144,6 +156,21 @@ std::optional<RgbaBitmap> decode_jpeg(std::span<const std::uint8_t> bytes) { ret
 
 std::optional<RgbaBitmap> decode_jpeg_reduced(std::span<const std::uint8_t> bytes, std::uint32_t fit_side) {
   return decode_jpeg_at(bytes, fit_side);
+}
+
+std::optional<PremultipliedPhoto> decode_jpeg_premultiplied(std::span<const std::uint8_t> bytes) {
+  // A JPEG is opaque, and premultiplying an opaque pixel changes nothing: libjpeg writes the
+  // native words' byte order directly.
+  constexpr J_COLOR_SPACE kNativeWords = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+  bool cmyk = false;
+  auto bitmap = decode_jpeg_at(bytes, 0, kNativeWords, cmyk);
+  if (!bitmap) return std::nullopt;
+  if (cmyk) return premultiply_in_place(std::move(*bitmap));
+  PremultipliedPhoto photo;
+  photo.width = bitmap->width;
+  photo.height = bitmap->height;
+  photo.pixels = std::move(bitmap->pixels);
+  return photo;
 }
 
 }  // namespace vantrel

@@ -9,6 +9,7 @@
 #include "image/image_reduce.h"
 #include "image/svg_rasterize.h"
 #include "util/parallel_for.h"
+#include "util/physical_memory.h"
 
 namespace vantrel {
 namespace {
@@ -62,64 +63,110 @@ std::size_t PhotoCache::KeyHash::operator()(const Key& k) const {
   return h;
 }
 
-// While one thread makes a value, the others asking for it wait for it rather than making it again
-// (the workers of an export all start on pages with the same photos).
-class PhotoCache::Claim {
- public:
-  Claim(PhotoCache& cache, const Key& key) : cache_(cache), key_(key) {}
-  Claim(const Claim&) = delete;
-  Claim& operator=(const Claim&) = delete;
-  ~Claim() {
-    std::lock_guard lock(cache_.mutex_);
-    cache_.pending_.erase(key_);
-    cache_.made_.notify_all();
-  }
-
- private:
-  PhotoCache& cache_;
-  Key key_;
-};
+std::size_t PhotoCache::shared_budget_bytes() {
+  const std::uint64_t share = physical_memory_bytes() / kSharedBudgetShareOfMemory;
+  return static_cast<std::size_t>(std::clamp<std::uint64_t>(share, kSharedBudgetFloor, kSharedBudgetCap));
+}
 
 template <class Make>
-PhotoCache::Value PhotoCache::fetch(const Key& key, const ImageData& data, bool keep, Make&& make) {
-  {
-    std::unique_lock lock(mutex_);
-    made_.wait(lock, [&] { return !pending_.contains(key); });
+PhotoCache::Value PhotoCache::fetch(const Key& key, const ImageData& data, bool keep, PhotoPins* pins, Make&& make) {
+  std::unique_lock lock(mutex_);
+  for (;;) {
     if (auto it = index_.find(key); it != index_.end()) {
       lru_.splice(lru_.begin(), lru_, it->second);
+      if (pins) pin_locked(*it->second, *pins);
       return it->second->value;
     }
-    pending_.insert(key);
+    auto pending = pending_.find(key);
+    if (pending == pending_.end()) break;
+    // Another thread is making it (the workers of an export start on pages with the same photos).
+    const std::shared_ptr<Making> making = pending->second;
+    made_.wait(lock, [&] { return making->done; });
+    if (making->handed) return making->value;
+    // Kept (found above on the next turn), or its maker ran out of memory: then made here.
   }
-  const Claim claim(*this, key);
+  const auto making = std::make_shared<Making>();
+  pending_.emplace(key, making);
+  // However the making ends, the claim goes and the waiters are woken (under the lock).
+  struct Finish {
+    PhotoCache& cache;
+    const Key& key;
+    Making& making;
+    std::unique_lock<std::mutex>& lock;
+    ~Finish() {
+      if (!lock.owns_lock()) lock.lock();
+      cache.pending_.erase(key);
+      making.done = true;
+      cache.made_.notify_all();
+    }
+  } finish{*this, key, *making, lock};
+  lock.unlock();
   Value value;
+  bool made = true;
   try {
     value = make();
   } catch (const std::bad_alloc&) {
-    return {};  // out of memory: nothing now, and nothing kept, so a later call retries
+    made = false;  // out of memory: nothing now, and nothing kept, so a later call retries
   }
-  if (!keep) return value;
-  const std::size_t cost = kEntryOverhead + (value.bitmap ? value.bitmap->pixels.size() : 0) +
-                           (value.photo ? value.photo->byte_size() : 0);
-  std::lock_guard lock(mutex_);
-  if (cost > budget_) return value;  // too large to keep; the caller still gets it
-  evict_to(budget_ - cost);
-  lru_.push_front(Entry{key, data.shared(), value, cost});
-  index_.emplace(key, lru_.begin());
-  used_ += cost;
+  lock.lock();
+  if (made && !(keep && keep_locked(key, data, value, pins))) {
+    making->handed = true;
+    making->value = value;
+  }
   return value;
 }
 
+bool PhotoCache::keep_locked(const Key& key, const ImageData& data, const Value& value, PhotoPins* pins) {
+  const std::size_t cost = kEntryOverhead + (value.bitmap ? value.bitmap->pixels.size() : 0) +
+                           (value.photo ? value.photo->byte_size() : 0);
+  // Too large to keep, or no room beside the pinned entries: the caller still gets it, and nothing
+  // is evicted for it.
+  if (cost > budget_ || pinned_bytes_ + cost > budget_) return false;
+  evict_to(budget_ - cost);
+  lru_.push_front(Entry{key, data.shared(), value, cost, next_serial_++, 0});
+  index_.emplace(key, lru_.begin());
+  used_ += cost;
+  peak_ = std::max(peak_, used_);
+  if (pins) pin_locked(lru_.front(), *pins);
+  return true;
+}
+
+void PhotoCache::pin_locked(Entry& entry, PhotoPins& pins) {
+  for (const PhotoPins::Held& held : pins.held_)
+    if (held.serial == entry.serial) return;
+  pins.held_.push_back({entry.key, entry.serial});
+  if (entry.pins++ == 0) {
+    ++pinned_;
+    pinned_bytes_ += entry.cost;
+  }
+}
+
+void PhotoCache::release(PhotoPins& pins) {
+  std::lock_guard lock(mutex_);
+  for (const PhotoPins::Held& held : pins.held_) {
+    auto it = index_.find(held.key);
+    if (it == index_.end() || it->second->serial != held.serial) continue;  // cleared meanwhile
+    if (--it->second->pins == 0) {
+      --pinned_;
+      pinned_bytes_ -= it->second->cost;
+    }
+  }
+  pins.held_.clear();
+  evict_to(budget_);  // a budget lowered while they were pinned
+}
+
 void PhotoCache::evict_to(std::size_t budget) {
-  while (used_ > budget && !lru_.empty()) {
-    used_ -= lru_.back().cost;
-    index_.erase(lru_.back().key);
-    lru_.pop_back();
+  for (auto it = lru_.end(); used_ > budget && it != lru_.begin();) {
+    --it;
+    if (it->pins > 0) continue;
+    used_ -= it->cost;
+    index_.erase(it->key);
+    it = lru_.erase(it);
   }
 }
 
 PhotoCache::Key PhotoCache::key_for(const ImageData& data, std::uint32_t target_width, std::uint32_t target_height,
-                                    const ImageAdjustments* adjustments, Form form) const {
+                                    const ImageAdjustments* adjustments, Form form) {
   Key key;
   key.identity = data.identity();
   key.form = form;
@@ -134,11 +181,23 @@ PhotoCache::Key PhotoCache::key_for(const ImageData& data, std::uint32_t target_
   return key;
 }
 
+PhotoCache::Key PhotoCache::premultiplied_key(const PhotoRequest& request) {
+  const ImageAdjustments* adjustments = request.adjustments ? &*request.adjustments : nullptr;
+  return key_for(*request.data, request.target_width, request.target_height, adjustments, Form::Premultiplied);
+}
+
+std::size_t PhotoCache::premultiplied_cost(const PhotoRequest& request) {
+  if (!request.data || request.data->empty()) return kEntryOverhead;
+  const auto size = decoded_size_from_header(request.data->bytes(), request.target_width, request.target_height);
+  if (!size) return kEntryOverhead;
+  return kEntryOverhead + static_cast<std::size_t>(size->width) * size->height * 4;
+}
+
 std::shared_ptr<const RgbaBitmap> PhotoCache::decoded(const ImageData& data, std::uint32_t target_width,
                                                       std::uint32_t target_height) {
   if (data.empty()) return nullptr;
   const Key key = key_for(data, target_width, target_height, nullptr, Form::Straight);
-  return fetch(key, data, keep_straight_, [&] {
+  return fetch(key, data, keep_straight_, nullptr, [&] {
            Value v;
            if (auto bitmap = decode_image_bytes(data.bytes(), target_width, target_height))
              v.bitmap = std::make_shared<const RgbaBitmap>(std::move(*bitmap));
@@ -153,7 +212,7 @@ std::shared_ptr<const RgbaBitmap> PhotoCache::adjusted(const ImageData& data, st
   if (adjustments_are_identity(adjustments)) return decoded(data, target_width, target_height);
   if (data.empty()) return nullptr;
   const Key key = key_for(data, target_width, target_height, &adjustments, Form::Straight);
-  return fetch(key, data, keep_straight_, [&] {
+  return fetch(key, data, keep_straight_, nullptr, [&] {
            Value v;
            if (auto source = decoded(data, target_width, target_height))
              v.bitmap = std::make_shared<const RgbaBitmap>(apply_image_adjustments(*source, adjustments));
@@ -164,18 +223,34 @@ std::shared_ptr<const RgbaBitmap> PhotoCache::adjusted(const ImageData& data, st
 
 std::shared_ptr<const PremultipliedPhoto> PhotoCache::premultiplied(const ImageData& data, std::uint32_t target_width,
                                                                     std::uint32_t target_height,
-                                                                    const ImageAdjustments* adjustments) {
+                                                                    const ImageAdjustments* adjustments,
+                                                                    PhotoPins* pins) {
   if (data.empty()) return nullptr;
+  if (adjustments && adjustments_are_identity(*adjustments)) adjustments = nullptr;
   const Key key = key_for(data, target_width, target_height, adjustments, Form::Premultiplied);
-  return fetch(key, data, true, [&] {
+  return fetch(key, data, true, pins, [&] {
            Value v;
-           auto bitmap = adjustments ? adjusted(data, target_width, target_height, *adjustments)
-                                     : decoded(data, target_width, target_height);
-           if (!bitmap) return v;
-           if (auto photo = premultiply(*bitmap)) v.photo = std::make_shared<const PremultipliedPhoto>(std::move(*photo));
+           std::optional<PremultipliedPhoto> photo;
+           if (keep_straight_) {
+             // The straight forms are kept too (the interface draws them): premultiplied from them.
+             auto bitmap = adjustments ? adjusted(data, target_width, target_height, *adjustments)
+                                       : decoded(data, target_width, target_height);
+             if (bitmap) photo = premultiply(*bitmap);
+           } else if (!adjustments) {
+             photo = decode_image_premultiplied(data.bytes(), target_width, target_height);
+           } else if (auto bitmap = decode_image_bytes(data.bytes(), target_width, target_height)) {
+             photo = premultiply_in_place(apply_image_adjustments(std::move(*bitmap), *adjustments));
+           }
+           if (photo) v.photo = std::make_shared<const PremultipliedPhoto>(std::move(*photo));
            return v;
          })
       .photo;
+}
+
+std::shared_ptr<const PremultipliedPhoto> PhotoCache::premultiplied(const PhotoRequest& request, PhotoPins* pins) {
+  if (!request.data) return nullptr;
+  return premultiplied(*request.data, request.target_width, request.target_height,
+                       request.adjustments ? &*request.adjustments : nullptr, pins);
 }
 
 void PhotoCache::decode_all(std::span<const ImageData* const> photos, std::uint32_t target_width,
@@ -190,7 +265,7 @@ std::shared_ptr<const RgbaBitmap> PhotoCache::reduced(const ImageData& data, std
   if (data.empty()) return nullptr;
   Key key = key_for(data, target_width, target_height, nullptr, Form::Straight);
   key.reduced_side = kReducedPhotoSide;
-  return fetch(key, data, keep_straight_, [&] {
+  return fetch(key, data, keep_straight_, nullptr, [&] {
            Value v;
            // The full decode lives only while the copy is made: the canvas needs the copy alone.
            if (auto bitmap = decode_image_bytes(data.bytes(), target_width, target_height)) {
@@ -208,7 +283,7 @@ std::shared_ptr<const RgbaBitmap> PhotoCache::scaled_copy(const ImageData& data,
   Key key = key_for(data, target, target, nullptr, Form::Straight);
   key.reduced_side = fit_side;
   key.scaled_decode = true;
-  return fetch(key, data, keep_straight_, [&] {
+  return fetch(key, data, keep_straight_, nullptr, [&] {
            Value v;
            if (auto bitmap = decode_image_reduced(data.bytes(), fit_side, target, target))
              v.bitmap = std::make_shared<const RgbaBitmap>(std::move(*bitmap));
@@ -224,7 +299,7 @@ std::shared_ptr<const PremultipliedPhoto> PhotoCache::reduced_premultiplied(cons
   side = std::min(side, kReducedPhotoSide);
   Key key = key_for(data, side, side, adjustments, Form::Premultiplied);
   key.reduced_side = side;
-  return fetch(key, data, true, [&] {
+  return fetch(key, data, true, nullptr, [&] {
            Value v;
            std::optional<PremultipliedPhoto> photo;
            if (key.has_adjustments) {
@@ -254,7 +329,8 @@ void PhotoCache::drop_unreferenced(std::initializer_list<PhotoCache*> caches) {
       if (entry.bytes_owner) ++held[entry.bytes_owner.get()];
   for (PhotoCache* cache : caches) {
     for (auto it = cache->lru_.begin(); it != cache->lru_.end();) {
-      if (it->bytes_owner && it->bytes_owner.use_count() <= held[it->bytes_owner.get()]) {
+      // A pinned entry is being drawn from: it goes when its pins do.
+      if (it->pins == 0 && it->bytes_owner && it->bytes_owner.use_count() <= held[it->bytes_owner.get()]) {
         cache->used_ -= it->cost;
         cache->index_.erase(it->key);
         it = cache->lru_.erase(it);
@@ -270,6 +346,13 @@ void PhotoCache::clear() {
   index_.clear();
   lru_.clear();
   used_ = 0;
+  pinned_ = 0;
+  pinned_bytes_ = 0;
+}
+
+void PhotoCache::drop_unpinned() {
+  std::lock_guard lock(mutex_);
+  evict_to(0);
 }
 
 std::size_t PhotoCache::release_unheld() {
@@ -279,7 +362,7 @@ std::size_t PhotoCache::release_unheld() {
     for (auto it = lru_.begin(); it != lru_.end();) {
       const Value& v = it->value;
       // Copies are handed out under this lock, so a count of one means only this entry holds it.
-      const bool held = (v.bitmap && v.bitmap.use_count() > 1) || (v.photo && v.photo.use_count() > 1);
+      const bool held = it->pins > 0 || (v.bitmap && v.bitmap.use_count() > 1) || (v.photo && v.photo.use_count() > 1);
       if (held || (!v.bitmap && !v.photo)) {
         ++it;
         continue;
@@ -302,14 +385,29 @@ void PhotoCache::set_budget(std::size_t budget_bytes) {
   evict_to(budget_);
 }
 
+std::size_t PhotoCache::budget() const {
+  std::lock_guard lock(mutex_);
+  return budget_;
+}
+
 std::size_t PhotoCache::bytes_used() const {
   std::lock_guard lock(mutex_);
   return used_;
 }
 
+std::size_t PhotoCache::peak_bytes_used() const {
+  std::lock_guard lock(mutex_);
+  return peak_;
+}
+
 std::size_t PhotoCache::entry_count() const {
   std::lock_guard lock(mutex_);
   return lru_.size();
+}
+
+std::size_t PhotoCache::pinned_count() const {
+  std::lock_guard lock(mutex_);
+  return pinned_;
 }
 
 PhotoCache& shared_photo_cache() {

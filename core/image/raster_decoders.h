@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 
+#include "image/premultiplied_photo.h"
 #include "image/rgba_bitmap.h"
 
 namespace vantrel {
@@ -29,5 +30,17 @@ std::optional<RgbaBitmap> decode_bmp(std::span<const std::uint8_t> bytes);
 
 // Sniffs and dispatches; nothing for other formats (GIF, TIFF, ...) and for any decoder error.
 std::optional<RgbaBitmap> decode_raster_image(std::span<const std::uint8_t> bytes);
+
+// A raster image's pixel size.
+struct RasterSize {
+  std::uint32_t width = 0, height = 0;
+};
+
+// Exactly premultiply(decode_raster_image(bytes)), made without a second copy of the pixels: an
+// opaque photo (a JPEG, a lossy WebP without alpha) is decoded straight into the premultiplied words,
+// which equal its pixels; any other is premultiplied over its own decoded buffer.
+std::optional<PremultipliedPhoto> decode_raster_premultiplied(std::span<const std::uint8_t> bytes);
+std::optional<PremultipliedPhoto> decode_jpeg_premultiplied(std::span<const std::uint8_t> bytes);
+std::optional<PremultipliedPhoto> decode_webp_premultiplied(std::span<const std::uint8_t> bytes);
 
 }  // namespace vantrel

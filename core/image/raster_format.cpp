@@ -25,4 +25,17 @@ std::optional<RgbaBitmap> decode_raster_image(std::span<const std::uint8_t> byte
   return std::nullopt;
 }
 
+std::optional<PremultipliedPhoto> decode_raster_premultiplied(std::span<const std::uint8_t> bytes) {
+  switch (sniff_raster_format(bytes)) {
+    case RasterFormat::Jpeg: return decode_jpeg_premultiplied(bytes);
+    case RasterFormat::WebP: return decode_webp_premultiplied(bytes);
+    case RasterFormat::Png:
+    case RasterFormat::Bmp:
+      if (auto bitmap = decode_raster_image(bytes)) return premultiply_in_place(std::move(*bitmap));
+      return std::nullopt;
+    case RasterFormat::Unknown: break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace vantrel

@@ -12,7 +12,7 @@ namespace {
 
 constexpr double kSvgDpi = 96.0;
 constexpr double kDefaultDocSide = 100.0;
-constexpr std::uint32_t kMinTargetSide = 16;
+constexpr std::uint32_t kMinTargetSide = kMinSvgBoxSide;
 // cairo refuses image surfaces wider or taller than this.
 constexpr std::uint64_t kMaxSurfaceSide = 32767;
 // Text is hidden through a user-origin stylesheet: the renderer has no fonts to draw it

@@ -15,6 +15,9 @@ namespace vantrel {
 // character cut by the 96-byte window does not count against the bytes.
 bool looks_like_svg(std::span<const std::uint8_t> bytes);
 
+// The smallest side of the box an SVG is fitted into.
+inline constexpr std::uint32_t kMinSvgBoxSide = 16;
+
 // Parses the bytes as SVG (no base file: only data: URLs load, never outside files)
 // and draws it, text left out, fitted into max(target, 16) on each axis with its
 // aspect ratio kept. Nothing on a parse error or when the pixmap cannot be made.

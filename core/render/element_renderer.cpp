@@ -87,14 +87,16 @@ void fill_black(Canvas& canvas, const Path& path, std::uint8_t alpha, float dx, 
 
 // ---- Photos ----
 
-// The photo premultiplied for drawing: from the cache, where it is converted once, or made here.
-std::shared_ptr<const PremultipliedPhoto> decoded_photo(const ImageData& data, std::uint32_t tw, std::uint32_t th,
-                                                        const ImageAdjustments* adjustments, PhotoCache* photos) {
-  if (photos) return photos->premultiplied(data, tw, th, adjustments);
-  auto bitmap = decode_image_bytes(data.bytes(), tw, th);
-  if (!bitmap) return nullptr;
-  if (adjustments) *bitmap = apply_image_adjustments(std::move(*bitmap), *adjustments);
-  std::optional<PremultipliedPhoto> photo = premultiply(*bitmap);
+// The photo premultiplied for drawing: from the cache, where it is converted once (and pinned
+// for the rest of the drawing), or made here.
+std::shared_ptr<const PremultipliedPhoto> decoded_photo(const PhotoRequest& request, PhotoPins* photos) {
+  if (photos) return photos->premultiplied(request);
+  std::optional<PremultipliedPhoto> photo;
+  if (!request.adjustments || adjustments_are_identity(*request.adjustments)) {
+    photo = decode_image_premultiplied(request.data->bytes(), request.target_width, request.target_height);
+  } else if (auto bitmap = decode_image_bytes(request.data->bytes(), request.target_width, request.target_height)) {
+    photo = premultiply_in_place(apply_image_adjustments(std::move(*bitmap), *request.adjustments));
+  }
   if (!photo) return nullptr;
   return std::make_shared<const PremultipliedPhoto>(std::move(*photo));
 }
@@ -106,28 +108,21 @@ void draw_photo_in_frame(Canvas& canvas, const PremultipliedPhoto& photo, const 
 
 // The photo an element draws: a panel's (and an image's or sticker's) with its adjustments, a
 // balloon's as it is, decoded at least this large.
-struct PhotoRequest {
-  std::uint32_t tw = 0, th = 0;
-  std::optional<ImageAdjustments> adjustments;
-};
 PhotoRequest photo_request(const ComicElement& e, const Frame& f, float g) {
   PhotoRequest r;
+  r.data = &*e.imageData;
   const bool balloon = e.kind == ElementKind::Balloon;
   const std::uint32_t minimum = balloon ? kMinBalloonImageSide : kMinPhotoDecodeSide;
-  r.tw = decode_side(g * f.w, minimum);
-  r.th = decode_side(g * f.h, minimum);
+  r.target_width = decode_side(g * f.w, minimum);
+  r.target_height = decode_side(g * f.h, minimum);
   if (!balloon) r.adjustments = image_adjustments_from_element(e);
   return r;
 }
 
-std::shared_ptr<const PremultipliedPhoto> requested_photo(const ComicElement& e, const PhotoRequest& r,
-                                                          PhotoCache* photos) {
-  return decoded_photo(*e.imageData, r.tw, r.th, r.adjustments ? &*r.adjustments : nullptr, photos);
-}
-
-// Where an element's photo comes from: the cache (none: decoded anew) and the detail asked for.
+// Where an element's photo comes from: the cache through the render's pins (none: decoded anew)
+// and the detail asked for.
 struct PhotoSource {
-  PhotoCache* cache = nullptr;
+  PhotoPins* pins = nullptr;
   PhotoDetail detail = PhotoDetail::Full;
 };
 
@@ -143,20 +138,21 @@ float drawn_scale(std::uint32_t w, std::uint32_t h, const ImageFrameLayout& layo
 // any scale); the full photo otherwise, and always for SVG, which is rasterized at the drawn size.
 std::shared_ptr<const PremultipliedPhoto> photo_for_layout(const ComicElement& e, const PhotoRequest& r,
                                                            const ImageFrameLayout& layout, PhotoSource source) {
-  if (source.detail == PhotoDetail::ReducedWhereSmall && source.cache && !looks_like_svg(e.imageData->bytes())) {
+  PhotoCache* cache = source.pins ? &source.pins->cache() : nullptr;
+  if (source.detail == PhotoDetail::ReducedWhereSmall && cache && !looks_like_svg(e.imageData->bytes())) {
     const ImageAdjustments* adjustments = r.adjustments ? &*r.adjustments : nullptr;
     struct Copy {
       PhotoCache* cache;
       std::uint32_t side;
     };
-    for (const Copy copy : {Copy{&small_photo_cache(), kSmallPhotoSide}, Copy{source.cache, kReducedPhotoSide}}) {
-      auto photo = copy.cache->reduced_premultiplied(*e.imageData, copy.side, adjustments, *source.cache);
+    for (const Copy copy : {Copy{&small_photo_cache(), kSmallPhotoSide}, Copy{cache, kReducedPhotoSide}}) {
+      auto photo = copy.cache->reduced_premultiplied(*e.imageData, copy.side, adjustments, *cache);
       if (!photo || photo->width == 0 || photo->height == 0) break;  // the full path finds the same
       const bool whole = std::max(photo->width, photo->height) < copy.side;
       if (whole || drawn_scale(photo->width, photo->height, layout) <= 1.0f) return photo;
     }
   }
-  return requested_photo(e, r, source.cache);
+  return decoded_photo(r, source.pins);
 }
 
 void draw_panel_photo(Canvas& canvas, const ComicElement& e, const Frame& f, const Path& body, const Transform& t,
@@ -461,22 +457,21 @@ std::string drawn_text_ink_hex(const ComicElement& element) {
   return element.artwork ? element.artwork->textHex : std::string(text_ink_hex_without_artwork(element));
 }
 
-void prepare_element_photo(const ComicElement& element, float scale, PhotoCache& photos) {
-  if (!has_image_bytes(element)) return;
+std::optional<PhotoRequest> element_photo_request(const ComicElement& element, float scale) {
+  if (!has_image_bytes(element)) return std::nullopt;
   switch (element.kind) {
     case ElementKind::Panel:
     case ElementKind::Image:
     case ElementKind::Sticker:
-    case ElementKind::Balloon:
-      (void)requested_photo(element, photo_request(element, frame_of(element), scale), &photos);
-      break;
+    case ElementKind::Balloon: return photo_request(element, frame_of(element), scale);
     case ElementKind::Caption:
     case ElementKind::Lettering: break;
   }
+  return std::nullopt;
 }
 
 void render_element(Pixmap& target, const ComicElement& element, const Transform& base, float scale,
-                    const FontSet& fonts, PhotoCache* photos, unsigned helper_threads, PhotoDetail detail) {
+                    const FontSet& fonts, PhotoPins* photos, unsigned helper_threads, PhotoDetail detail) {
   const Frame f = frame_of(element);
   const float q = opacity_of(element);
   if (element.kind == ElementKind::Lettering) {

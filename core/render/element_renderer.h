@@ -5,16 +5,16 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "image/photo_cache.h"
 #include "model/records.h"
 #include "render/paint/pixmap.h"
 #include "render/paint/transform.h"
 #include "render/text/font_set.h"
 
 namespace vantrel {
-
-class PhotoCache;
 
 // Text-box insets of a balloon or caption outline shape, as fractions of the effective frame size.
 struct TextInsets {
@@ -38,15 +38,15 @@ std::string drawn_text_ink_hex(const ComicElement& element);
 enum class PhotoDetail : std::uint8_t { Full, ReducedWhereSmall };
 
 // Draws `element` onto `target`. `base` maps page points to pixels (a pure scale by `scale`).
-// Photos are decoded through `photos` when given (results are identical to decoding anew),
-// else decoded on every call. A lettering may use up to `helper_threads` threads besides the
-// calling one; the pixels are the same with any number.
+// Photos come from the cache of `photos` when given, pinned by them (results are identical to
+// decoding anew), else they are decoded on every call. A lettering may use up to
+// `helper_threads` threads besides the calling one; the pixels are the same with any number.
 void render_element(Pixmap& target, const ComicElement& element, const Transform& base, float scale,
-                    const FontSet& fonts, PhotoCache* photos = nullptr, unsigned helper_threads = 0,
+                    const FontSet& fonts, PhotoPins* photos = nullptr, unsigned helper_threads = 0,
                     PhotoDetail detail = PhotoDetail::Full);
 
-// Makes the element's photo ready in `photos` as render_element at `scale` draws it (decoded,
-// adjusted, premultiplied), so that the renders that follow find it; nothing without a photo.
-void prepare_element_photo(const ComicElement& element, float scale, PhotoCache& photos);
+// The photo render_element at `scale` asks the cache for (decoded, adjusted, premultiplied); none
+// for an element that draws no photo. Making it ready beforehand spares the render the decode.
+std::optional<PhotoRequest> element_photo_request(const ComicElement& element, float scale);
 
 }  // namespace vantrel

@@ -12,7 +12,6 @@
 #include "render/geometry/balloon_bridges.h"
 #include "render/paint/canvas.h"
 #include "render/paint/page_background.h"
-#include "util/parallel_for.h"
 #include "render/paint/paint.h"
 #include "render/paint/path.h"
 #include "util/numeric.h"
@@ -142,13 +141,17 @@ Result<Pixmap> render_page_unchecked(const ComicPage& page, float s, const FontS
 
   const BridgeMap bridges = balloon_bridges(page);
   const Transform base = Transform::scale(s);
+  // The page's photos stay in the cache until the page is drawn: a page of more photos than the
+  // cache holds keeps those it found rather than evicting them for the ones after.
+  std::optional<PhotoPins> pins;
+  if (photos) pins.emplace(*photos);
   for (const ComicElement& element : page.elements) {
     if (auto it = bridges.find(element.id); it != bridges.end()) {
       Canvas canvas(*pixmap);
       canvas.set_transform(base);
       for (const BalloonBridge& bridge : it->second) draw_bridge(canvas, bridge);
     }
-    render_element(*pixmap, element, base, s, fonts, photos, helper_threads, detail);
+    render_element(*pixmap, element, base, s, fonts, pins ? &*pins : nullptr, helper_threads, detail);
   }
   return pixmap;
 }
@@ -165,21 +168,6 @@ Result<Pixmap> render_page_at_scale(const ComicPage& page, float s, const FontSe
 }
 
 }  // namespace
-
-void prepare_page_photos(std::span<const ComicPage> pages, std::uint32_t dpi, PhotoCache& photos) {
-  std::vector<const ComicElement*> elements;
-  for (const ComicPage& page : pages)
-    for (const ComicElement& element : page.elements)
-      if (element.imageData && !element.imageData->empty()) elements.push_back(&element);
-  const float s = static_cast<float>(dpi) / kPointsPerInch;
-  parallel_for_each_index(elements.size(), [&](std::size_t i) {
-    try {
-      prepare_element_photo(*elements[i], s, photos);
-    } catch (const std::bad_alloc&) {
-      // Left for the render, which reports what it cannot do.
-    }
-  });
-}
 
 std::optional<RgbaBitmap> render_thumbnail(const ComicPage& page, std::uint32_t longer_side_pixels,
                                            const FontSet& fonts) {
@@ -233,8 +221,8 @@ std::optional<RgbaBitmap> render_element_preview(const ComicElement& element, co
   if (!pixmap) return std::nullopt;
   ComicElement moved = element;
   moved.frame.origin = CanvasPoint{pad, pad};
-  render_element(*pixmap, moved, Transform::scale(z), z, fonts, &shared_photo_cache(), helpers_at_most(kEveryCore),
-                 detail);
+  PhotoPins pins(shared_photo_cache());
+  render_element(*pixmap, moved, Transform::scale(z), z, fonts, &pins, helpers_at_most(kEveryCore), detail);
   return to_bitmap(*pixmap);
 }
 

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <vector>
 
 #include "image/rgba_bitmap.h"
@@ -34,7 +33,8 @@ PagePixelSize page_pixel_size(const ComicPage& page, float scale);
 // with it, pixels that no element paints stay (0, 0, 0, 0). Fails only with "Pixmap alloc failed"
 // when the pixmap cannot be had (a side beyond 32767 pixels, more than 2^31 - 1 bytes, or no memory).
 // Photos go through the process-wide photo cache; the second form takes the caller's cache
-// (nullptr: decode every photo anew). The results are the same.
+// (nullptr: decode every photo anew). The results are the same. The page's photos stay pinned in
+// the cache while it is drawn.
 Result<Pixmap> render_page(const ComicPage& page, std::uint32_t dpi, const FontSet& fonts, bool transparent);
 Result<Pixmap> render_page(const ComicPage& page, std::uint32_t dpi, const FontSet& fonts, bool transparent,
                            PhotoCache* photos);
@@ -45,11 +45,6 @@ Result<Pixmap> render_page(const ComicPage& page, std::uint32_t dpi, const FontS
 inline constexpr unsigned kEveryCore = ~0u;
 Result<Pixmap> render_page(const ComicPage& page, std::uint32_t dpi, const FontSet& fonts, bool transparent,
                            PhotoCache* photos, std::optional<Pixmap>& reuse, unsigned helper_threads = kEveryCore);
-
-// Makes every photo of the pages ready in `photos` for renders at `dpi`, several at once, so that
-// renders on several threads do not wait on one another for shared photos. The renders' results
-// are the same with or without it.
-void prepare_page_photos(std::span<const ComicPage> pages, std::uint32_t dpi, PhotoCache& photos);
 
 // The page with its longer side near `longer_side_pixels` (rendered at a whole DPI of at least 12, so
 // the size may differ slightly). A page whose 12-DPI raster would pass 2048 pixels a side is fitted

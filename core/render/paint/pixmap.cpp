@@ -93,11 +93,11 @@ std::optional<Pixmap> Pixmap::from_straight_rgba(const RgbaBitmap& bitmap) {
 
 std::optional<Pixmap> Pixmap::view_of(const PremultipliedPhoto& photo) {
   if (photo.width == 0 || photo.height == 0 || photo.width > kMaxSide || photo.height > kMaxSide) return std::nullopt;
-  if (photo.words.size() < static_cast<std::size_t>(photo.width) * photo.height) return std::nullopt;
+  if (photo.pixels.size() < static_cast<std::size_t>(photo.width) * photo.height * 4) return std::nullopt;
   const int stride = static_cast<int>(photo.width * 4);
   if (cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, static_cast<int>(photo.width)) != stride) return std::nullopt;
   // cairo only reads a surface that is a drawing source; the words are never written through it.
-  auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(photo.words.data()));
+  auto* data = const_cast<unsigned char*>(photo.pixels.data());
   cairo_surface_t* surface = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, static_cast<int>(photo.width),
                                                                  static_cast<int>(photo.height), stride);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {

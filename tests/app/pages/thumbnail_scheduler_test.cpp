@@ -348,7 +348,7 @@ TEST(ThumbnailWorker, DrawsThePageTheFrameDrawsAtTheSameTimeAlike) {
 TEST(ThumbnailWorker, ANudgeAndItsUndoDecodeNothing) {
   struct Budget {
     Budget() { shared_photo_cache().set_budget(10u * 1024 * 1024); }
-    ~Budget() { shared_photo_cache().set_budget(PhotoCache::kDefaultBudgetBytes); }
+    ~Budget() { shared_photo_cache().set_budget(PhotoCache::shared_budget_bytes()); }
   } small_budget;
   const bridge::Fonts fonts = bridge::load_fonts();
   ASSERT_TRUE(fonts && fonts->set);

@@ -8,10 +8,15 @@
 #include <thread>
 #include <turbojpeg.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include "core/export/external_tools.h"
 #include "core/render/render_fixtures.h"
+#include "export/jpeg_encoder.h"
+#include "image/image_decode.h"
+#include "image/photo_cache.h"
 #include "model/sample_project.h"
+#include "render/page_renderer.h"
 #include "project/cbz_import.h"
 #include "support/test_support.h"
 
@@ -568,6 +573,116 @@ TEST(ExportProject, ThreadsWithOneFontSetWriteIdenticalFiles) {
   for (int i = 0; i < 4; ++i) {
     EXPECT_TRUE(ok[static_cast<std::size_t>(i)]);
     EXPECT_EQ(test::read_file(dir / ("t" + std::to_string(i) + ".pdf")), serial) << i;
+  }
+}
+
+// Pages large enough for several deflate blocks: each picture decodes (through qpdf) to the rows of
+// its page's own render, qpdf finds no fault, and each stream stays within 2 % of the size of one
+// zlib stream of the same rows.
+TEST(ExportProject, PdfPicturesDeflatedInBlocksDecodeToThePagesPixels) {
+  if (!test::tool_available("qpdf")) GTEST_SKIP() << "qpdf is not installed";
+  const fs::path dir = test::scratch_dir("export_pdf_blocks");
+  ComicProject project = create_sample_project();
+  project.pages.push_back(small_page(2, 300, 200));  // one block
+  project.pages.push_back(project.pages.front());
+  constexpr std::uint32_t kDpi = 150;  // the sample page: 1275 x 1650, six blocks
+  const fs::path pdf = dir / "book.pdf";
+  ASSERT_TRUE(run(project, pdf, ExportFormat::Pdf, kDpi).ok());
+  auto check = test::run_tool("qpdf --check " + test::shell_quote(pdf.string()));
+  EXPECT_EQ(check.status, 0) << check.output;
+  EXPECT_NE(check.output.find("No syntax or stream encoding errors found"), std::string::npos) << check.output;
+  for (std::size_t k = 0; k < project.pages.size(); ++k) {
+    SCOPED_TRACE("page " + std::to_string(k + 1));
+    auto raster = render_page(project.pages[k], kDpi, test_fonts(), false);
+    ASSERT_TRUE(raster.ok());
+    const std::vector<std::uint8_t> rgb = pixmap_to_rgb(*raster);
+    const int picture = static_cast<int>(5 + 3 * k);
+    const std::string decoded = show_object(pdf, picture, "--filtered-stream-data");
+    EXPECT_TRUE(decoded == std::string(rgb.begin(), rgb.end())) << decoded.size() << " bytes against " << rgb.size();
+    std::vector<std::uint8_t> one_stream(compressBound(static_cast<uLong>(rgb.size())));
+    uLongf length = static_cast<uLongf>(one_stream.size());
+    ASSERT_EQ(compress2(one_stream.data(), &length, rgb.data(), static_cast<uLong>(rgb.size()), 1), Z_OK);
+    const std::string stored = show_object(pdf, picture, "--raw-stream-data");
+    EXPECT_LE(static_cast<double>(stored.size()), static_cast<double>(length) * 1.02);
+    EXPECT_GE(static_cast<double>(stored.size()), static_cast<double>(length) * 0.98);
+  }
+}
+
+// A photo of its own for a photo panel: a small JPEG whose colours follow `seed`.
+ImageData own_photo(int seed) {
+  std::vector<std::uint8_t> rgb(160 * 120 * 3);
+  for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>(i * (seed + 3) / 7 + seed * 11);
+  return ImageData(encode_jpeg_rgb(rgb, 160, 120, 90).value());
+}
+
+// Twelve pages of four photos of their own, the last page drawing the first page's first photo
+// again, through a cache with room for the photos of about one and a half pages: each photo is
+// decoded once whatever the format and the workers, the cache never holds more than its budget,
+// and the files are those of an export with room for every photo.
+TEST(ExportProject, EachPhotoIsDecodedOncePerExportWithinThePhotoBudget) {
+  ComicProject project;
+  std::vector<ImageData> photos;
+  for (int i = 0; i < 48; ++i) photos.push_back(own_photo(i));
+  for (int p = 0; p < 12; ++p) {
+    ComicPage page = small_page(p + 1, 200, 200);
+    for (int i = 0; i < 4; ++i) {
+      ComicElement panel = test::plain_element(ElementKind::Panel, {{5.0 + (i % 2) * 95.0, 5.0 + (i / 2) * 95.0}, {90, 90}});
+      panel.imageData = photos[static_cast<std::size_t>(p * 4 + i)];
+      page.elements.push_back(std::move(panel));
+    }
+    project.pages.push_back(std::move(page));
+  }
+  ComicElement again = project.pages[0].elements[1];
+  again.id = Uuid::random_v4();
+  project.pages[11].elements.push_back(again);
+  const std::size_t one_photo = PhotoCache::premultiplied_cost(PhotoRequest{&photos[0], 0, 0, std::nullopt});
+  const std::size_t budget = 6 * one_photo;
+  for (ExportFormat format : {ExportFormat::Jpeg, ExportFormat::Pdf, ExportFormat::Cbz}) {
+    const std::string ext(export_format_extension(format));
+    const fs::path roomy_dir = test::scratch_dir("export_photos_once_roomy");
+    auto roomy = export_project(project, {roomy_dir / ("comic." + ext), 72, format}, test_fonts(), false);
+    ASSERT_TRUE(roomy.ok()) << roomy.error();
+    for (unsigned workers : {0u, 1u, 4u}) {
+      SCOPED_TRACE(ext + ", " + std::to_string(workers) + " workers");
+      const fs::path dir = test::scratch_dir("export_photos_once");
+      PhotoCache cache(budget, false);
+      const std::uint64_t before = image_decode_counts().total();
+      auto outcome = export_project(project, {dir / ("comic." + ext), 72, format}, test_fonts(), false, workers,
+                                    nullptr, &cache);
+      ASSERT_TRUE(outcome.ok()) << outcome.error();
+      EXPECT_EQ(image_decode_counts().total() - before, 48u);
+      EXPECT_GT(cache.peak_bytes_used(), 2 * one_photo);
+      EXPECT_LE(cache.peak_bytes_used(), budget);
+      EXPECT_EQ(cache.pinned_count(), 0u);
+      ASSERT_EQ(outcome->files.size(), roomy->files.size());
+      for (std::size_t i = 0; i < outcome->files.size(); ++i)
+        EXPECT_EQ(test::read_file(outcome->files[i]), test::read_file(roomy->files[i])) << outcome->files[i];
+    }
+  }
+}
+
+// A photo drawn last on a slow page and first on a quick one: the quick page's render ends first,
+// yet the photo stays until the slow page has drawn it too, so it is decoded once.
+TEST(ExportProject, APhotoOfPagesRenderedOutOfOrderIsDecodedOnce) {
+  const ImageData shared = own_photo(7);
+  ComicElement photo_panel = test::plain_element(ElementKind::Panel, {{5, 5}, {90, 90}});
+  photo_panel.imageData = shared;
+  ComicProject project;
+  ComicPage slow = small_page(1, 1500, 1500);
+  ComicElement dots = test::plain_element(ElementKind::Panel, {{0, 0}, {1500, 1500}});
+  dots.fillPattern = FillPattern::Halftone;  // many thousand marks before the photo
+  dots.strokeHex = "#000000";
+  slow.elements.push_back(dots);
+  slow.elements.push_back(photo_panel);
+  ComicPage quick = small_page(2, 100, 100);
+  quick.elements.insert(quick.elements.begin(), photo_panel);
+  project.pages = {slow, quick};
+  const fs::path dir = test::scratch_dir("export_out_of_order");
+  for (int run = 0; run < 3; ++run) {
+    const std::uint64_t before = image_decode_counts().total();
+    auto outcome = export_project(project, {dir / "comic.jpg", 72, ExportFormat::Jpeg}, test_fonts(), false, 2);
+    ASSERT_TRUE(outcome.ok()) << outcome.error();
+    EXPECT_EQ(image_decode_counts().total() - before, 1u) << "run " << run;
   }
 }
 

@@ -53,12 +53,12 @@ Bytes encode_png(const RgbaBitmap& b, png_uint_32 format = PNG_FORMAT_RGBA) {
   return out;
 }
 
-Bytes encode_jpeg(const RgbaBitmap& b) {
+Bytes encode_jpeg(const RgbaBitmap& b, int subsampling = TJSAMP_444, int quality = 100, int pixel_format = TJPF_RGBA) {
   tjhandle tj = tjInitCompress();
   unsigned char* jpeg = nullptr;
   unsigned long size = 0;
-  EXPECT_EQ(tjCompress2(tj, b.pixels.data(), static_cast<int>(b.width), 0, static_cast<int>(b.height), TJPF_RGBA, &jpeg,
-                        &size, TJSAMP_444, 100, 0),
+  EXPECT_EQ(tjCompress2(tj, b.pixels.data(), static_cast<int>(b.width), 0, static_cast<int>(b.height), pixel_format,
+                        &jpeg, &size, subsampling, quality, 0),
             0);
   Bytes out(jpeg, jpeg + size);
   tjFree(jpeg);
@@ -366,6 +366,146 @@ TEST(ImageDecode, WebpOnTwoThreadsGivesThePlainDecodersPixels) {
 
 namespace vantrel {
 namespace {
+
+Bytes encode_lossy_webp(const RgbaBitmap& b) {
+  std::uint8_t* out = nullptr;
+  const std::size_t size = WebPEncodeRGBA(b.pixels.data(), static_cast<int>(b.width), static_cast<int>(b.height),
+                                          static_cast<int>(b.width * 4), 80, &out);
+  Bytes bytes(out, out + size);
+  WebPFree(out);
+  return bytes;
+}
+
+// A photo-like w x h image (gradients and a grain) with alpha varying or opaque.
+RgbaBitmap photo_like(std::uint32_t w, std::uint32_t h, bool vary_alpha) {
+  RgbaBitmap b = pattern(w, h, false);
+  for (std::uint32_t y = 0; y < h; ++y)
+    for (std::uint32_t x = 0; x < w; ++x) {
+      std::uint8_t* p = b.row(y) + x * 4;
+      p[0] = static_cast<std::uint8_t>(x * 255 / w);
+      p[1] = static_cast<std::uint8_t>((y * 7 + x * 3) % 256);
+      p[2] = static_cast<std::uint8_t>((x * y) % 251);
+      if (vary_alpha) p[3] = static_cast<std::uint8_t>((x * 5 + y * 3) % 256);
+    }
+  return b;
+}
+
+// Every way into the premultiplied form gives exactly the words of premultiplying the plain decode:
+// the opaque formats decoded straight into the words, the others premultiplied in their own buffer.
+// The header alone tells each one's size (an SVG's: the box it is fitted into).
+TEST(ImageDecode, PremultipliedDecodesAreThePremultipliedPlainDecodes) {
+  const RgbaBitmap opaque = photo_like(61, 47, false), alpha = photo_like(61, 47, true);
+  std::vector<std::uint8_t> cmyk;
+  for (int i = 0; i < 61 * 47; ++i)
+    cmyk.insert(cmyk.end(), {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i * 3), 40, 200});
+  RgbaBitmap cmyk_source;
+  cmyk_source.width = 61;
+  cmyk_source.height = 47;
+  cmyk_source.pixels = cmyk;
+  const auto sample = embedded_asset(kSamplePhotoAssets[0]);
+  const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\">"
+                          "<rect width=\"20\" height=\"10\" fill=\"#80FF0040\"/></svg>";
+  struct Case {
+    const char* name;
+    Bytes bytes;
+  } cases[] = {
+      {"jpeg 4:4:4", encode_jpeg(opaque, TJSAMP_444, 85)},
+      {"jpeg 4:2:0", encode_jpeg(opaque, TJSAMP_420, 85)},
+      {"jpeg 4:2:2", encode_jpeg(opaque, TJSAMP_422, 85)},
+      {"jpeg grey", encode_jpeg(opaque, TJSAMP_GRAY, 85)},
+      {"jpeg cmyk", encode_jpeg(cmyk_source, TJSAMP_444, 85, TJPF_CMYK)},
+      {"webp lossy", encode_lossy_webp(opaque)},
+      {"webp lossy with alpha", encode_lossy_webp(alpha)},
+      {"webp lossless", encode_webp(alpha)},
+      {"webp lossless opaque", encode_webp(opaque)},
+      {"webp sample photo", Bytes(sample.begin(), sample.end())},
+      {"png", encode_png(alpha)},
+      {"png grey", encode_png(opaque, PNG_FORMAT_GRAY)},
+      {"bmp", encode_bmp(opaque, false)},
+      {"svg", Bytes(svg.begin(), svg.end())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto plain = decode_image_bytes(c.bytes, 40, 30);
+    ASSERT_TRUE(plain);
+    const auto expected = premultiply(*plain);
+    ASSERT_TRUE(expected);
+    const std::uint64_t before = image_decode_counts().total();
+    const auto direct = decode_image_premultiplied(c.bytes, 40, 30);
+    EXPECT_EQ(image_decode_counts().total(), before + 1);
+    ASSERT_TRUE(direct);
+    EXPECT_EQ(direct->width, plain->width);
+    EXPECT_EQ(direct->height, plain->height);
+    EXPECT_TRUE(direct->pixels == expected->pixels);
+
+    const auto size = decoded_size_from_header(c.bytes, 40, 30);
+    ASSERT_TRUE(size);
+    if (std::string_view(c.name) == "svg") {
+      EXPECT_GE(size->width, plain->width);
+      EXPECT_GE(size->height, plain->height);
+    } else {
+      EXPECT_EQ(size->width, plain->width);
+      EXPECT_EQ(size->height, plain->height);
+    }
+    // A file cut short decodes to nothing either way.
+    const Bytes cut(c.bytes.begin(), c.bytes.begin() + static_cast<std::ptrdiff_t>(c.bytes.size() / 3));
+    EXPECT_EQ(static_cast<bool>(decode_image_premultiplied(cut, 40, 30)), static_cast<bool>(decode_image_bytes(cut, 40, 30)));
+  }
+  const Bytes junk = {'G', 'I', 'F', '8', '9', 'a', 0, 0};
+  EXPECT_FALSE(decode_image_premultiplied(junk, 40, 30));
+  EXPECT_FALSE(decoded_size_from_header(junk, 40, 30));
+  EXPECT_FALSE(decoded_size_from_header(Bytes{0xFF, 0xD8, 0xFF}, 40, 30));  // no frame header yet
+}
+
+// A palette image's pixels that index past its palette are black on every decode (never whatever
+// the decoder's memory held), a file with the old 12-byte header uses every entry it has, and a
+// palette image whose pixels begin inside its header is corrupt.
+TEST(ImageDecode, PaletteBmpsGiveEveryPixelAColour) {
+  auto header = [](std::uint32_t header_size, std::uint32_t offset, std::uint32_t file_size) {
+    Bytes v{'B', 'M'};
+    put32(v, file_size);
+    put32(v, 0);
+    put32(v, offset);
+    put32(v, header_size);
+    return v;
+  };
+  // 8 bits a pixel, two colours (red, green), indices 5 and 200 past them.
+  Bytes eight = header(40, 62, 70);
+  put32(eight, 4);
+  put32(eight, 2);
+  put16(eight, 1);
+  put16(eight, 8);
+  for (std::uint32_t field : {0u, 0u, 0u, 0u, 2u, 0u}) put32(eight, field);
+  eight.insert(eight.end(), {0, 0, 255, 0, 0, 255, 0, 0});  // B, G, R, unused
+  eight.insert(eight.end(), {0, 1, 5, 200, 1, 0, 0, 1});      // bottom row first
+  const Bytes red = {255, 0, 0, 255}, green = {0, 255, 0, 255}, black = {0, 0, 0, 255};
+  auto expected = [](std::initializer_list<Bytes> pixels) {
+    Bytes out;
+    for (const Bytes& p : pixels) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  auto got = decode(eight);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->pixels, expected({green, red, red, green, red, green, black, black}));
+  EXPECT_EQ(decode(eight)->pixels, got->pixels);
+
+  // The old core header: 1 bit a pixel, a palette of two 3-byte entries (blue, white).
+  Bytes core = header(12, 32, 36);
+  put16(core, 8);
+  put16(core, 1);
+  put16(core, 1);
+  put16(core, 1);
+  core.insert(core.end(), {255, 0, 0, 255, 255, 255});
+  core.insert(core.end(), {0b10100000, 0, 0, 0});
+  const Bytes blue = {0, 0, 255, 255}, white = {255, 255, 255, 255};
+  got = decode(core);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->pixels, expected({white, blue, white, blue, blue, blue, blue, blue}));
+
+  Bytes inside = eight;
+  inside[10] = 50;  // the pixels would begin inside the header: no palette at all
+  EXPECT_FALSE(decode(inside));
+}
 
 // The header check never refuses what the decoders read, reads the size each format declares, and
 // refuses what is no image or over the limit before anything is decoded.

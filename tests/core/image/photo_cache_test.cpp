@@ -11,6 +11,7 @@
 #include "image/image_decode.h"
 #include "image/image_reduce.h"
 #include "image/premultiplied_photo.h"
+#include "util/physical_memory.h"
 
 namespace vantrel {
 namespace {
@@ -161,14 +162,14 @@ TEST(PhotoCache, PremultipliedPhotosAreConvertedOnceWithTheSameWords) {
   EXPECT_EQ(cache.premultiplied(photo, 64, 64, nullptr), plain);  // kept, not converted again
   const auto expected = premultiply(*decode_image_bytes(photo.bytes(), 0, 0));
   ASSERT_TRUE(expected);
-  EXPECT_EQ(plain->words, expected->words);
-  EXPECT_EQ(plain->words[1] >> 24, px[7]);
+  EXPECT_EQ(plain->pixels, expected->pixels);
+  EXPECT_EQ(plain->word(1) >> 24, px[7]);
 
   ImageAdjustments warm;
   warm.warmth = 0.4f;
   auto adjusted = cache.premultiplied(photo, 64, 64, &warm);
   ASSERT_TRUE(adjusted);
-  EXPECT_EQ(adjusted->words, premultiply(*cache.adjusted(photo, 64, 64, warm))->words);
+  EXPECT_EQ(adjusted->pixels, premultiply(*cache.adjusted(photo, 64, 64, warm))->pixels);
   EXPECT_EQ(cache.premultiplied(photo, 64, 64, &warm), adjusted);
   // Neutral settings are the plain photo.
   const ImageAdjustments neutral;
@@ -176,9 +177,9 @@ TEST(PhotoCache, PremultipliedPhotosAreConvertedOnceWithTheSameWords) {
   EXPECT_EQ(cache.entry_count(), 4u);  // straight and premultiplied, plain and warm
 
   // A render-only cache keeps the premultiplied forms alone, with the same words.
-  PhotoCache render_only(PhotoCache::kDefaultBudgetBytes, false);
-  EXPECT_EQ(render_only.premultiplied(photo, 64, 64, nullptr)->words, plain->words);
-  EXPECT_EQ(render_only.premultiplied(photo, 64, 64, &warm)->words, adjusted->words);
+  PhotoCache render_only(PhotoCache::shared_budget_bytes(), false);
+  EXPECT_EQ(render_only.premultiplied(photo, 64, 64, nullptr)->pixels, plain->pixels);
+  EXPECT_EQ(render_only.premultiplied(photo, 64, 64, &warm)->pixels, adjusted->pixels);
   EXPECT_EQ(render_only.entry_count(), 2u);
   EXPECT_FALSE(cache.premultiplied(text_bytes("not an image"), 64, 64, nullptr));
 
@@ -186,7 +187,7 @@ TEST(PhotoCache, PremultipliedPhotosAreConvertedOnceWithTheSameWords) {
   PhotoCache tiny(300);
   auto once = tiny.premultiplied(photo, 64, 64, nullptr);
   ASSERT_TRUE(once);
-  EXPECT_EQ(once->words, expected->words);
+  EXPECT_EQ(once->pixels, expected->pixels);
 }
 
 TEST(PhotoCache, DecodingSeveralAtOnceCachesWhatOneByOneWouldGive) {
@@ -210,6 +211,72 @@ TEST(PhotoCache, DecodingSeveralAtOnceCachesWhatOneByOneWouldGive) {
   EXPECT_EQ(cache.entry_count(), photos.size());  // all were found, none decoded again
 }
 
+// Pinned entries are never evicted: a value with no room beside them is handed out, not kept, so
+// the bytes kept never pass the budget; released pins let the usual order of eviction resume.
+TEST(PhotoCache, PinnedEntriesStayAndTheBudgetIsNeverPassed) {
+  const ImageData a = webp_photo(32, 32, 10), b = webp_photo(32, 32, 20), c = webp_photo(32, 32, 30);
+  auto request = [](const ImageData& d) { return PhotoRequest{&d, 0, 0, std::nullopt}; };
+  const std::size_t one = PhotoCache::premultiplied_cost(request(a));
+  PhotoCache cache(2 * one + 10, false);  // room for two
+  {
+    PhotoPins pins(cache);
+    auto pa = pins.premultiplied(request(a));
+    ASSERT_TRUE(pa);
+    EXPECT_EQ(cache.bytes_used(), one);  // the cost told beforehand is what it keeps
+    pins.premultiplied(request(b));
+    pins.premultiplied(request(a));  // pinned once however often asked for
+    EXPECT_EQ(cache.pinned_count(), 2u);
+    auto pc = pins.premultiplied(request(c));
+    ASSERT_TRUE(pc);
+    EXPECT_EQ(pc->pixels, premultiply(*decode_image_bytes(c.bytes(), 0, 0))->pixels);
+    EXPECT_EQ(cache.entry_count(), 2u);
+    EXPECT_EQ(cache.premultiplied(a, 0, 0, nullptr), pa);  // still there
+  }
+  EXPECT_EQ(cache.pinned_count(), 0u);
+  cache.premultiplied(b, 0, 0, nullptr);
+  cache.premultiplied(c, 0, 0, nullptr);  // now kept, in place of the least recently used (a)
+  EXPECT_EQ(cache.entry_count(), 2u);
+  const std::uint64_t decodes = image_decode_counts().total();
+  cache.premultiplied(b, 0, 0, nullptr);
+  cache.premultiplied(c, 0, 0, nullptr);
+  EXPECT_EQ(image_decode_counts().total(), decodes);
+  EXPECT_LE(cache.peak_bytes_used(), cache.budget());
+
+  // A lowered budget keeps what is pinned until it is released.
+  {
+    PhotoPins pins(cache);
+    pins.premultiplied(request(b));
+    pins.premultiplied(request(c));
+    cache.set_budget(one + 10);
+    EXPECT_EQ(cache.entry_count(), 2u);
+  }
+  EXPECT_EQ(cache.entry_count(), 1u);
+  EXPECT_LE(cache.bytes_used(), one + 10);
+
+  // Pins outlive a clear harmlessly and pin what comes after it.
+  {
+    PhotoPins pins(cache);
+    pins.premultiplied(request(b));
+    cache.clear();
+    EXPECT_EQ(cache.pinned_count(), 0u);
+    pins.premultiplied(request(a));
+    EXPECT_EQ(cache.pinned_count(), 1u);
+  }
+  EXPECT_EQ(cache.pinned_count(), 0u);
+  EXPECT_EQ(cache.entry_count(), 1u);
+}
+
+TEST(PhotoCache, TheSharedBudgetFollowsPhysicalMemoryWithinItsFloorAndCap) {
+  const std::uint64_t share = physical_memory_bytes() / PhotoCache::kSharedBudgetShareOfMemory;
+  const std::size_t budget = PhotoCache::shared_budget_bytes();
+  EXPECT_GE(budget, PhotoCache::kSharedBudgetFloor);
+  EXPECT_LE(budget, PhotoCache::kSharedBudgetCap);
+  if (share >= PhotoCache::kSharedBudgetFloor && share <= PhotoCache::kSharedBudgetCap) {
+    EXPECT_EQ(budget, share);
+  }
+  EXPECT_EQ(shared_photo_cache().budget(), budget);
+}
+
 // A w x h JPEG of stripes over gradients.
 ImageData jpeg_photo(std::uint32_t w, std::uint32_t h) {
   std::vector<std::uint8_t> rgb(std::size_t{w} * h * 3);
@@ -222,7 +289,7 @@ ImageData jpeg_photo(std::uint32_t w, std::uint32_t h) {
 // at a reduction (an adjusted one adjusted at the canvas's size, then fitted further).
 TEST(PhotoCache, ReducedCopiesAreDecodedOnceAndKeptApart) {
   const ImageData photo = jpeg_photo(2600, 1800);
-  PhotoCache cache, small(PhotoCache::kDefaultBudgetBytes, false);
+  PhotoCache cache, small(PhotoCache::shared_budget_bytes(), false);
   ImageDecodeCounts start = image_decode_counts();
   auto copy = cache.reduced(photo, 0, 0);
   ASSERT_TRUE(copy);
@@ -249,8 +316,8 @@ TEST(PhotoCache, ReducedCopiesAreDecodedOnceAndKeptApart) {
   EXPECT_EQ(image_decode_counts().reduced - start.reduced, 2u);
   EXPECT_EQ(cache.entry_count(), 2u);
   const RgbaBitmap fitted = *decode_image_reduced(photo.bytes(), kReducedPhotoSide, 60, 60);
-  EXPECT_EQ(thumb->words, premultiply(reduce_to_fit(apply_image_adjustments(fitted, noir), 60))->words);
-  EXPECT_EQ(plain->words, premultiply(*decode_image_reduced(photo.bytes(), 60, 60, 60))->words);
+  EXPECT_EQ(thumb->pixels, premultiply(reduce_to_fit(apply_image_adjustments(fitted, noir), 60))->pixels);
+  EXPECT_EQ(plain->pixels, premultiply(*decode_image_reduced(photo.bytes(), 60, 60, 60))->pixels);
 
   // The full photo is another entry, decoded at its own size.
   auto full = cache.decoded(photo, 0, 0);

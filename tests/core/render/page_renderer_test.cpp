@@ -6,6 +6,7 @@
 #include "export/jpeg_encoder.h"
 #include "image/image_decode.h"
 #include "image/photo_cache.h"
+#include "render/element_renderer.h"
 #include "model/sample_project.h"
 #include "render/paint/canvas.h"
 #include "render/paint/image_in_frame.h"
@@ -70,12 +71,39 @@ TEST(RenderPage, PhotosFromTheCacheGiveTheSamePixelsColdAndWarm) {
   page.elements[1].imageWarmth = 0.3;  // one photo through the adjusted form too
   const auto uncached = render_page(page, 96, test_fonts(), false, nullptr);
   ASSERT_TRUE(uncached.ok());
-  PhotoCache cache;
-  const auto cold = render_page(page, 96, test_fonts(), false, &cache);
-  const auto warm = render_page(page, 96, test_fonts(), false, &cache);
-  ASSERT_TRUE(cold.ok() && warm.ok());
-  EXPECT_EQ(pixel_bytes(*cold), pixel_bytes(*uncached));
-  EXPECT_EQ(pixel_bytes(*warm), pixel_bytes(*uncached));
+  for (const bool keep_straight : {true, false}) {  // the interface's cache, and an export's
+    PhotoCache cache(PhotoCache::shared_budget_bytes(), keep_straight);
+    const auto cold = render_page(page, 96, test_fonts(), false, &cache);
+    const auto warm = render_page(page, 96, test_fonts(), false, &cache);
+    ASSERT_TRUE(cold.ok() && warm.ok());
+    EXPECT_EQ(pixel_bytes(*cold), pixel_bytes(*uncached));
+    EXPECT_EQ(pixel_bytes(*warm), pixel_bytes(*uncached));
+  }
+}
+
+// A page of more photos than the cache holds: its render keeps the photos it found pinned rather
+// than evicting them for the ones after, so the next render decodes only those that never fitted
+// (least-recently-used eviction alone would decode all of them every time).
+TEST(RenderPage, APageOfMorePhotosThanTheCacheHoldsKeepsThoseItFound) {
+  ComicPage page = build_sample_page();
+  std::vector<const ComicElement*> photos;
+  for (const ComicElement& e : page.elements)
+    if (e.imageData) photos.push_back(&e);
+  ASSERT_EQ(photos.size(), 4u);
+  std::size_t two = 0;
+  for (std::size_t i = 0; i < 2; ++i) two += PhotoCache::premultiplied_cost(*element_photo_request(*photos[i], 1.0f));
+  PhotoCache cache(two + 100, false);
+  const auto uncached = render_page(page, 72, test_fonts(), false, nullptr);
+  ASSERT_TRUE(uncached.ok());
+  for (int pass = 0; pass < 3; ++pass) {
+    const std::uint64_t before = image_decode_counts().total();
+    const auto drawn = render_page(page, 72, test_fonts(), false, &cache);
+    ASSERT_TRUE(drawn.ok());
+    EXPECT_EQ(pixel_bytes(*drawn), pixel_bytes(*uncached));
+    EXPECT_EQ(image_decode_counts().total() - before, pass == 0 ? 4u : 2u) << "pass " << pass;
+    EXPECT_EQ(cache.entry_count(), 2u);
+    EXPECT_EQ(cache.pinned_count(), 0u);  // released with the render
+  }
 }
 
 TEST(RenderPage, AReusedRasterGivesThePixelsOfANewOne) {
