@@ -55,7 +55,9 @@ bool palette_for_stb(std::span<const std::uint8_t> b, std::vector<std::uint8_t>&
   const std::uint32_t header_size = read_le32(b.data() + 14);
   const bool core = header_size == 12;
   const unsigned bits = core ? (b[24] | b[25] << 8) : (b[28] | b[29] << 8);
-  if (bits > 8 || header_size > 124 || (!core && (b.size() < 34 || read_le32(b.data() + 30) != 0))) return true;
+  // stb reads a palette for every compression code of such an image that it does not refuse (0, and
+  // the codes past 2^31, which it takes as negative).
+  if (bits > 8 || header_size > 124 || (!core && (b.size() < 34 || read_le32(b.data() + 30) - 1 < 2))) return true;
   const std::size_t entry = core ? 3 : 4;
   const std::uint64_t palette_start = 14ull + header_size, offset = read_le32(b.data() + 10);
   if (offset < palette_start + entry || offset > b.size()) return false;

@@ -505,6 +505,17 @@ TEST(ImageDecode, PaletteBmpsGiveEveryPixelAColour) {
   Bytes inside = eight;
   inside[10] = 50;  // the pixels would begin inside the header: no palette at all
   EXPECT_FALSE(decode(inside));
+
+  // Codes past 2^31 (negative to stb) are read as uncompressed rows, palette included.
+  for (std::uint32_t code : {0x80000000u, 0xFC000000u}) {
+    Bytes coded = eight;
+    for (int i = 0; i < 4; ++i) coded[30 + i] = static_cast<std::uint8_t>(code >> (8 * i));
+    got = decode(coded);
+    ASSERT_TRUE(got) << code;
+    EXPECT_EQ(got->pixels, expected({green, red, red, green, red, green, black, black})) << code;
+    coded[10] = 50;
+    EXPECT_FALSE(decode(coded)) << code;
+  }
 }
 
 // The header check never refuses what the decoders read, reads the size each format declares, and
