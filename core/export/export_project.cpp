@@ -42,6 +42,8 @@ constexpr std::uint64_t kWorkingMemory = std::uint64_t{704} << 20;
 // 600-DPI letter page is 128 MiB: one page is deflated on every core while two more render; at
 // 300 DPI a dozen fit).
 constexpr std::uint64_t kPdfRasterBudget = std::uint64_t{416} << 20;
+// Our choice: idle cores helping one page's lettering, at most (more gain little on one page).
+constexpr unsigned kIdleHelpersPerPage = 4;
 
 // Everything one export run needs; nothing outlives the call. Workers share it read-only (the photo
 // cache and the preparation lock themselves).
@@ -61,6 +63,7 @@ struct ExportRun {
   std::uint64_t working_memory = 0;         // shared by photos and rasters when the photos come and go
   std::unique_ptr<PagePhotoPreparation> preparation{};
   std::atomic<std::size_t> pages_begun{0};
+  std::atomic<unsigned> pages_in_hand{0};  // rendering or encoding: begun, raster not yet given back
   std::mutex spare_mutex{};
   std::vector<Pixmap> spare_rasters{};  // rasters of finished pages, drawn into again by the next ones
 
@@ -72,6 +75,7 @@ struct ExportRun {
       preparation->wait_for_page(k);
       preparation->begin_raster();
     }
+    ++pages_in_hand;
     struct Rendered {  // however the render ends, the photos no later page needs are let go
       PagePhotoPreparation* preparation;
       std::size_t k;
@@ -88,21 +92,31 @@ struct ExportRun {
       }
     }
     Result<Pixmap> drawn = render_page(page, dpi, fonts, keep_transparency, photos, reuse, helper_threads());
-    if (!drawn && preparation) preparation->end_raster();
+    if (!drawn) {
+      --pages_in_hand;
+      if (preparation) preparation->end_raster();
+    }
     return drawn;
   }
   // The cores the page workers leave free, shared among them, help with large lettering; not for a
   // PDF, whose pages are deflated on every core (and whose memory stays within its budget: helpers'
-  // memory stays with their threads' heaps).
+  // memory stays with their threads' heaps). Once every photo is made, the cores the pages in hand
+  // leave idle help too: the last pages of an export are drawn with fewer pages than workers left,
+  // and their lettering would otherwise end the export on one core each.
   unsigned helper_threads() const {
     if (settings.format == ExportFormat::Pdf) return 0;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return cores > workers ? (cores - workers) / workers : 0;
+    const unsigned shared = cores > workers ? (cores - workers) / workers : 0;
+    if (preparation && !preparation->all_made()) return shared;
+    const unsigned in_hand = pages_in_hand.load();
+    const unsigned idle = cores > in_hand ? cores - in_hand : 0;
+    return std::max(shared, std::min(idle, kIdleHelpersPerPage));
   }
   // A raster whose page is encoded; at most one per worker is kept (none when the rasters share the
   // working memory with the photos). Once every page is begun none is needed again: it is freed
   // here, on the worker, rather than all of them at the end in turn.
   void give_back(Pixmap&& raster) {
+    --pages_in_hand;
     if (preparation && preparation->shares_working_memory()) {
       // Its memory is counted until it is freed: none is kept aside.
       { Pixmap dropped = std::move(raster); }

@@ -89,6 +89,11 @@ bool PagePhotoPreparation::room_may_come(std::size_t page) const {
   return !pinned_last_pages_.empty() && *pinned_last_pages_.begin() < page;
 }
 
+bool PagePhotoPreparation::all_made() {
+  std::lock_guard lock(mutex_);
+  return stopping_ || done_through_ >= done_.size();
+}
+
 void PagePhotoPreparation::wait_for_page(std::size_t k) {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [&] { return page_ready(k); });

@@ -60,6 +60,8 @@ class PagePhotoPreparation {
   // With a working budget: waits until a page raster fits (at once after stop()), then counts it in
   // use until end_raster(). Without one, they do nothing.
   bool shares_working_memory() const { return working_ > 0; }
+  // Every photo is made (or left to its render): none is decoding any more.
+  bool all_made();
   void begin_raster();
   void end_raster();
   // No further photo is begun and nobody waits any more (the export ends early).

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "util/huge_pages.h"
 #include "util/out_of_memory.h"
 
 namespace vantrel {
@@ -45,7 +46,12 @@ inline std::optional<RgbaBitmap> allocate_rgba_bitmap(std::uint64_t width, std::
     RgbaBitmap bitmap;
     bitmap.width = static_cast<std::uint32_t>(width);
     bitmap.height = static_cast<std::uint32_t>(height);
-    bitmap.pixels.resize(static_cast<std::size_t>(width * height * 4));
+    const auto bytes = static_cast<std::size_t>(width * height * 4);
+    if (bytes >= 2 * kHugePageBytes) {  // a photo: decoded into it whole right away
+      bitmap.pixels.reserve(bytes);
+      advise_huge_pages(bitmap.pixels.data(), bytes);
+    }
+    bitmap.pixels.resize(bytes);
     return bitmap;
   } catch (const std::bad_alloc&) {
     note_allocation_failure();

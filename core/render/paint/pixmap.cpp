@@ -9,6 +9,8 @@
 #include <limits>
 #include <utility>
 
+#include "util/huge_pages.h"
+
 namespace vantrel {
 
 namespace {
@@ -20,7 +22,7 @@ const char* const kAllocFailed = "Pixmap alloc failed";
 // taking it in 4 KiB page by page costs several times what drawing the paper does, the more so
 // with pages drawn on every core at once. Fresh pages read as zero, as a new raster must.
 constexpr std::size_t kOwnMemoryBytes = 4u << 20;
-constexpr std::size_t kHugePage = 2u << 20;
+constexpr std::size_t kHugePage = kHugePageBytes;
 
 struct OwnMemory {
   void* mapping = nullptr;
