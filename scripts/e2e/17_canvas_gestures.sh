@@ -8,16 +8,8 @@ source "$(dirname "$0")/lib.sh"
 
 TYPED=" E2E"
 
-e2e_step "write a one-page project with a panel and a balloon"
-DOCS="$E2E_WORK/docs"
-mkdir -p "$DOCS"
-FILE="$DOCS/canvas.vantrel"
-"$E2E_TOOL" canvas-sample "$FILE" || e2e_fail "could not write the sample"
-
-e2e_step "start the program on it"
-e2e_start "$FILE"
-e2e_wait_title '^Vantrel — Canvas Comic$'
-e2e_wait_value element_count 2
+e2e_step "write a one-page project with a panel and a balloon and start the program on it"
+e2e_start_on_canvas_sample canvas
 e2e_wait_value dirty 0
 e2e_settled_line canvas_page_x >/dev/null
 ZOOM=$(e2e_value canvas_zoom_percent)

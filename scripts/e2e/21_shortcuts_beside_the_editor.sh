@@ -6,15 +6,8 @@
 # text and the old fill.
 source "$(dirname "$0")/lib.sh"
 
-e2e_step "write a one-page project with a panel and a balloon"
-mkdir -p "$E2E_WORK/docs"
-FILE="$E2E_WORK/docs/editor.vantrel"
-"$E2E_TOOL" canvas-sample "$FILE" || e2e_fail "could not write the sample"
-
-e2e_step "start the program on it"
-e2e_start "$FILE"
-e2e_wait_title '^Vantrel — Canvas Comic$'
-e2e_wait_value element_count 2
+e2e_step "write a one-page project with a panel and a balloon and start the program on it"
+e2e_start_on_canvas_sample editor
 e2e_settled_line canvas_page_x >/dev/null
 
 e2e_step "double-click the balloon and type into it"

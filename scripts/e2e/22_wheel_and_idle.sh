@@ -17,12 +17,7 @@ wait_idle() {
 }
 
 e2e_step "write a one-page project and start the program on it"
-mkdir -p "$E2E_WORK/docs"
-FILE="$E2E_WORK/docs/wheel.vantrel"
-"$E2E_TOOL" canvas-sample "$FILE" || e2e_fail "could not write the sample"
-e2e_start "$FILE"
-e2e_wait_title '^Vantrel — Canvas Comic$'
-e2e_wait_value element_count 2
+e2e_start_on_canvas_sample wheel
 
 e2e_step "hold the pointer still over the canvas until nothing is pending"
 read -r cx cy <<<"$(e2e_center panel_canvas)"

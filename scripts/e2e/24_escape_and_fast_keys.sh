@@ -6,12 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 
 e2e_step "write a one-page project with a panel and a balloon and start the program on it"
-mkdir -p "$E2E_WORK/docs"
-FILE="$E2E_WORK/docs/fast.vantrel"
-"$E2E_TOOL" canvas-sample "$FILE" || e2e_fail "could not write the sample"
-e2e_start "$FILE"
-e2e_wait_title '^Vantrel — Canvas Comic$'
-e2e_wait_value element_count 2
+e2e_start_on_canvas_sample fast
 e2e_settled_line canvas_page_x >/dev/null
 
 e2e_step "right-click the balloon: its menu opens"

@@ -293,6 +293,17 @@ e2e_close_and_expect_exit() {
 
 e2e_sample() { "$E2E_TOOL" sample "$@" || e2e_fail "could not write the sample project $1"; }
 
+# Writes the canvas sample (a panel and a balloon) to $E2E_WORK/docs/NAME.vantrel, sets FILE to it,
+# and starts the program on it, waiting until both elements are there.
+e2e_start_on_canvas_sample() {
+  mkdir -p "$E2E_WORK/docs"
+  FILE="$E2E_WORK/docs/$1.vantrel"
+  "$E2E_TOOL" canvas-sample "$FILE" || e2e_fail "could not write the sample"
+  e2e_start "$FILE"
+  e2e_wait_title '^Vantrel — Canvas Comic$'
+  e2e_wait_value element_count 2
+}
+
 e2e_dump() { "$E2E_TOOL" dump "$1" || e2e_fail "the core could not open $1"; }
 
 # Files left in a folder other than the ones named (temporary save files, drafts).
