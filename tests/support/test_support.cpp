@@ -4,8 +4,25 @@
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+#include <zlib.h>
+
+#include <gtest/gtest.h>
 
 namespace vantrel::test {
+
+std::vector<std::uint8_t> raw_deflate(std::span<const std::uint8_t> in, int level, int mem_level) {
+  z_stream zs{};
+  EXPECT_EQ(deflateInit2(&zs, level, Z_DEFLATED, -MAX_WBITS, mem_level, Z_DEFAULT_STRATEGY), Z_OK);
+  std::vector<std::uint8_t> out(deflateBound(&zs, static_cast<uLong>(in.size())));
+  zs.next_in = const_cast<Bytef*>(in.data());
+  zs.avail_in = static_cast<uInt>(in.size());
+  zs.next_out = out.data();
+  zs.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&zs, Z_FINISH), Z_STREAM_END);
+  out.resize(zs.total_out);
+  deflateEnd(&zs);
+  return out;
+}
 
 std::filesystem::path scratch_dir(std::string_view name) {
   static std::atomic<int> counter{0};

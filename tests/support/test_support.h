@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "image/rgba_bitmap.h"
 
@@ -19,6 +20,9 @@ std::filesystem::path scratch_dir(std::string_view name);
 // Stores bytes as a seed for the named fuzz target (test-output/corpus/TARGET/NAME).
 void save_corpus(std::string_view target, std::string_view name, std::span<const std::uint8_t> bytes);
 void save_corpus(std::string_view target, std::string_view name, std::string_view text);
+
+// A whole raw deflate stream (no zlib header) of `in` at the given level and memory level.
+std::vector<std::uint8_t> raw_deflate(std::span<const std::uint8_t> in, int level, int mem_level = 8);
 
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, std::string_view bytes);

@@ -262,16 +262,7 @@ std::vector<std::uint8_t> overlapping_cbz(const std::vector<Entry>& before, std:
 
   std::vector<std::uint8_t> bomb(bomb_size, 0);
   std::copy(bomb_head.begin(), bomb_head.end(), bomb.begin());
-  std::vector<std::uint8_t> packed(compressBound(static_cast<uLong>(bomb.size())));
-  z_stream zs{};
-  EXPECT_EQ(deflateInit2(&zs, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
-  zs.next_in = bomb.data();
-  zs.avail_in = static_cast<uInt>(bomb.size());
-  zs.next_out = packed.data();
-  zs.avail_out = static_cast<uInt>(packed.size());
-  EXPECT_EQ(deflate(&zs, Z_FINISH), Z_STREAM_END);
-  packed.resize(zs.total_out);
-  deflateEnd(&zs);
+  const std::vector<std::uint8_t> packed = test::raw_deflate(bomb, 9);
   const auto crc = static_cast<std::uint32_t>(crc32(0, bomb.data(), static_cast<uInt>(bomb.size())));
   const ZipMember shared = local("bomb.png", 8, crc, static_cast<std::uint32_t>(bomb.size()), packed);
   for (std::size_t i = 0; i < overlapping; ++i) {

@@ -6,6 +6,8 @@
 #include <random>
 #include <string>
 
+#include "support/test_support.h"
+
 namespace vantrel {
 namespace {
 
@@ -29,21 +31,6 @@ std::vector<std::uint8_t> text_bytes(std::size_t size, unsigned seed) {
   return out;
 }
 
-// A whole raw deflate stream with the given settings.
-std::vector<std::uint8_t> deflate_with(const std::vector<std::uint8_t>& in, int level, int mem_level) {
-  z_stream zs{};
-  EXPECT_EQ(deflateInit2(&zs, level, Z_DEFLATED, -MAX_WBITS, mem_level, Z_DEFAULT_STRATEGY), Z_OK);
-  std::vector<std::uint8_t> out(deflateBound(&zs, static_cast<uLong>(in.size())));
-  zs.next_in = const_cast<Bytef*>(in.data());
-  zs.avail_in = static_cast<uInt>(in.size());
-  zs.next_out = out.data();
-  zs.avail_out = static_cast<uInt>(out.size());
-  EXPECT_EQ(deflate(&zs, Z_FINISH), Z_STREAM_END);
-  out.resize(zs.total_out);
-  deflateEnd(&zs);
-  return out;
-}
-
 bool check(const std::vector<std::uint8_t>& content, const std::vector<std::uint8_t>& stream) {
   const std::size_t shown = std::min(stream.size(), kStoredPrefixChecked);
   return deflates_as_stored(content, {stream.data(), shown}, stream.size());
@@ -55,7 +42,7 @@ TEST(DeflateEntry, IsWhatLibzipsDeflateWrites) {
   ASSERT_TRUE(made.ok);
   EXPECT_EQ(made.size, content.size());
   EXPECT_EQ(made.crc, crc32_z(0, content.data(), content.size()));
-  EXPECT_EQ(made.data, deflate_with(content, 6, MAX_MEM_LEVEL));
+  EXPECT_EQ(made.data, test::raw_deflate(content, 6, MAX_MEM_LEVEL));
 }
 
 TEST(DeflatesAsStored, TellsTheSavesOwnStreamFromAnyOther) {
@@ -78,13 +65,13 @@ TEST(DeflatesAsStored, TellsTheSavesOwnStreamFromAnyOther) {
   const Case cases[] = {
       {"small, our own stream (compared whole)", small, deflate_entry(small).data, true},
       {"small, one byte short", small, cut(deflate_entry(small).data), false},
-      {"small, level 1", small, deflate_with(small, 1, MAX_MEM_LEVEL), false},
+      {"small, level 1", small, test::raw_deflate(small, 1, MAX_MEM_LEVEL), false},
       {"photo-like, our own stream", photo, deflate_entry(photo).data, true},
-      {"photo-like, blocks of another size (memory level 8)", photo, deflate_with(photo, 6, 8), false},
+      {"photo-like, blocks of another size (memory level 8)", photo, test::raw_deflate(photo, 6, 8), false},
       {"text, our own stream", text, deflate_entry(text).data, true},
-      {"text, level 9", text, deflate_with(text, 9, MAX_MEM_LEVEL), false},
-      {"text, level 1", text, deflate_with(text, 1, MAX_MEM_LEVEL), false},
-      {"text, memory level 8", text, deflate_with(text, 6, 8), false},
+      {"text, level 9", text, test::raw_deflate(text, 9, MAX_MEM_LEVEL), false},
+      {"text, level 1", text, test::raw_deflate(text, 1, MAX_MEM_LEVEL), false},
+      {"text, memory level 8", text, test::raw_deflate(text, 6, 8), false},
       {"text, another text's stream", text, deflate_entry(text_bytes(900'000, 5)).data, false},
       {"photo-like, a change past the part compared", photo, flipped_late(deflate_entry(photo).data), true},
       {"six megabytes of one byte, our own stream", huge_runs, deflate_entry(huge_runs).data, false},
