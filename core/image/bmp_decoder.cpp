@@ -65,6 +65,7 @@ bool palette_for_stb(std::span<const std::uint8_t> b, std::vector<std::uint8_t>&
   const std::size_t count = std::min<std::uint64_t>(kEntries, (offset - palette_start) / entry);
   // The offset at which stb's own reckoning of the palette's size gives 256 entries.
   const std::size_t full_offset = core ? 38 + 3 * kEntries : palette_start + 4 * kEntries;
+  if (count == kEntries && offset == full_offset) return true;  // stb reads the whole palette as it stands
   copy.assign(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(palette_start + count * entry));
   copy.resize(full_offset, 0);
   copy.insert(copy.end(), b.begin() + static_cast<std::ptrdiff_t>(offset), b.end());

@@ -34,6 +34,16 @@ void hash_mix(std::size_t& h, std::uint64_t v) {
 
 }  // namespace
 
+std::optional<PremultipliedPhoto> make_premultiplied_photo(std::span<const std::uint8_t> bytes,
+                                                           std::uint32_t target_width, std::uint32_t target_height,
+                                                           const ImageAdjustments* adjustments) {
+  if (!adjustments || adjustments_are_identity(*adjustments))
+    return decode_image_premultiplied(bytes, target_width, target_height);
+  auto bitmap = decode_image_bytes(bytes, target_width, target_height);
+  if (!bitmap) return std::nullopt;
+  return premultiply_in_place(apply_image_adjustments(std::move(*bitmap), *adjustments));
+}
+
 bool adjustments_are_identity(const ImageAdjustments& a) {
   const bool filter_off = a.filter == ImageFilter::None || !(a.filter_intensity > 0.001f);
   return (a.quarter_turns & 3u) == 0 && !a.flip_horizontal && !a.flip_vertical && !a.instant_alpha &&
@@ -236,10 +246,8 @@ std::shared_ptr<const PremultipliedPhoto> PhotoCache::premultiplied(const ImageD
              auto bitmap = adjustments ? adjusted(data, target_width, target_height, *adjustments)
                                        : decoded(data, target_width, target_height);
              if (bitmap) photo = premultiply(*bitmap);
-           } else if (!adjustments) {
-             photo = decode_image_premultiplied(data.bytes(), target_width, target_height);
-           } else if (auto bitmap = decode_image_bytes(data.bytes(), target_width, target_height)) {
-             photo = premultiply_in_place(apply_image_adjustments(std::move(*bitmap), *adjustments));
+           } else {
+             photo = make_premultiplied_photo(data.bytes(), target_width, target_height, adjustments);
            }
            if (photo) v.photo = std::make_shared<const PremultipliedPhoto>(std::move(*photo));
            return v;
@@ -305,12 +313,12 @@ std::shared_ptr<const PremultipliedPhoto> PhotoCache::reduced_premultiplied(cons
            if (key.has_adjustments) {
              std::shared_ptr<const RgbaBitmap> copy = source.scaled_copy(data, kReducedPhotoSide, side);
              if (!copy) return v;
-             photo = premultiply(reduce_to_fit(apply_image_adjustments(*copy, *adjustments), side));
+             photo = premultiply_in_place(reduce_to_fit(apply_image_adjustments(*copy, *adjustments), side));
            } else {
              // Decoded at the reduction this side needs; no larger copy is made or kept for it.
              std::optional<RgbaBitmap> copy = decode_image_reduced(data.bytes(), side, side, side);
              if (!copy) return v;
-             photo = premultiply(*copy);
+             photo = premultiply_in_place(std::move(*copy));
            }
            if (photo) v.photo = std::make_shared<const PremultipliedPhoto>(std::move(*photo));
            return v;

@@ -231,4 +231,11 @@ PhotoCache& small_photo_cache();
 // True when the settings leave a photo exactly as decoded.
 bool adjustments_are_identity(const ImageAdjustments& adjustments);
 
+// The photo decoded for drawing at the target size, adjusted (none or identity adjustments leave it
+// as decoded) and premultiplied, with one buffer: what the cache keeps, made without it.
+// Throws std::bad_alloc.
+std::optional<PremultipliedPhoto> make_premultiplied_photo(std::span<const std::uint8_t> bytes,
+                                                           std::uint32_t target_width, std::uint32_t target_height,
+                                                           const ImageAdjustments* adjustments);
+
 }  // namespace vantrel

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <new>
@@ -14,6 +15,7 @@
 #include "image/image_header.h"
 #include "model/sample_project.h"
 #include "util/out_of_memory.h"
+#include "util/physical_memory.h"
 
 namespace vantrel {
 
@@ -161,10 +163,7 @@ ComicPage build_cbz_page(std::uint64_t n, ImageData bytes) {
 
 std::uint64_t default_cbz_inflate_budget() {
   constexpr std::uint64_t kMostBudget = 4ull << 30;
-  const long pages = ::sysconf(_SC_PHYS_PAGES), page_size = ::sysconf(_SC_PAGESIZE);
-  if (pages <= 0 || page_size <= 0) return kMostBudget;
-  const std::uint64_t memory = static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size);
-  return std::min(kMostBudget, memory / 4);
+  return std::min(kMostBudget, physical_memory_bytes(UINT64_MAX) / 4);
 }
 
 Result<ComicProject> import_cbz(const std::filesystem::path& path, const CbzImportLimits& limits,

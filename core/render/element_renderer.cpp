@@ -91,12 +91,9 @@ void fill_black(Canvas& canvas, const Path& path, std::uint8_t alpha, float dx, 
 // for the rest of the drawing), or made here.
 std::shared_ptr<const PremultipliedPhoto> decoded_photo(const PhotoRequest& request, PhotoPins* photos) {
   if (photos) return photos->premultiplied(request);
-  std::optional<PremultipliedPhoto> photo;
-  if (!request.adjustments || adjustments_are_identity(*request.adjustments)) {
-    photo = decode_image_premultiplied(request.data->bytes(), request.target_width, request.target_height);
-  } else if (auto bitmap = decode_image_bytes(request.data->bytes(), request.target_width, request.target_height)) {
-    photo = premultiply_in_place(apply_image_adjustments(std::move(*bitmap), *request.adjustments));
-  }
+  std::optional<PremultipliedPhoto> photo = make_premultiplied_photo(
+      request.data->bytes(), request.target_width, request.target_height,
+      request.adjustments ? &*request.adjustments : nullptr);
   if (!photo) return nullptr;
   return std::make_shared<const PremultipliedPhoto>(std::move(*photo));
 }

@@ -22,7 +22,6 @@ const char* const kAllocFailed = "Pixmap alloc failed";
 // taking it in 4 KiB page by page costs several times what drawing the paper does, the more so
 // with pages drawn on every core at once. Fresh pages read as zero, as a new raster must.
 constexpr std::size_t kOwnMemoryBytes = 4u << 20;
-constexpr std::size_t kHugePage = kHugePageBytes;
 
 struct OwnMemory {
   void* mapping = nullptr;
@@ -37,12 +36,12 @@ void release_own_memory(void* data) {
 }
 
 cairo_surface_t* surface_in_own_memory(int width, int height, int stride, std::size_t bytes) {
-  const std::size_t length = bytes + kHugePage;  // room to start on a huge-page boundary
+  const std::size_t length = bytes + kHugePageBytes;  // room to start on a huge-page boundary
   void* mapping = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapping == MAP_FAILED) return nullptr;
-  const auto start = (reinterpret_cast<std::uintptr_t>(mapping) + kHugePage - 1) & ~std::uintptr_t{kHugePage - 1};
+  const auto start = (reinterpret_cast<std::uintptr_t>(mapping) + kHugePageBytes - 1) & ~std::uintptr_t{kHugePageBytes - 1};
   auto* data = reinterpret_cast<unsigned char*>(start);
-  (void)::madvise(data, bytes, MADV_HUGEPAGE);  // a hint: without it the raster is the same
+  advise_huge_pages(data, bytes);
   auto* own = new (std::nothrow) OwnMemory{mapping, length};
   cairo_surface_t* surface = own ? cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride)
                                  : nullptr;
