@@ -57,6 +57,11 @@ struct ShellInput {
   std::vector<std::filesystem::path> dropped;
   std::optional<Vec2f> drop_pointer;
   int settle = kSettleFrames;
+  bool input_seen = false;  // the user did something since the last frame (a timed wake is no input)
+  void took_input() {
+    settle = kSettleFrames;
+    input_seen = true;
+  }
 };
 ShellInput* g_input = nullptr;
 
@@ -100,25 +105,25 @@ std::uint8_t map_mods(int mods) {
 
 void on_key(GLFWwindow*, int key, int, int action, int mods) {
   if (!g_input) return;
-  g_input->settle = kSettleFrames;
+  g_input->took_input();
   if (action != GLFW_PRESS && action != GLFW_REPEAT) return;
   if (auto k = map_key(key, mods)) g_input->keys.push_back({*k, map_mods(mods), false});
 }
 
 // Any other input: draw a few frames so the interface settles.
 void on_activity(GLFWwindow*, double, double) {
-  if (g_input) g_input->settle = kSettleFrames;
+  if (g_input) g_input->took_input();
 }
 void on_button(GLFWwindow*, int, int, int) {
-  if (g_input) g_input->settle = kSettleFrames;
+  if (g_input) g_input->took_input();
 }
 void on_char(GLFWwindow*, unsigned int) {
-  if (g_input) g_input->settle = kSettleFrames;
+  if (g_input) g_input->took_input();
 }
 
 void on_drop(GLFWwindow* window, int count, const char** paths) {
   if (!g_input) return;
-  g_input->settle = kSettleFrames;
+  g_input->took_input();
   // The pointer may not have moved in the window during the drag: read it now.
   double x = 0.0, y = 0.0;
   glfwGetCursorPos(window, &x, &y);
@@ -349,6 +354,7 @@ Status run_window_shell(const StartOptions& options) {
   bool draw_now = true;
   std::optional<double> wait;  // none: only an event wakes the loop
   std::uint64_t frames_drawn = 0;
+  std::uint64_t rests_released = 0;
   RestRelease rest;
   std::uint64_t glyph_revision = 0;
   std::string glyph_title, glyph_typed, glyph_file_names;
@@ -418,6 +424,7 @@ Status run_window_shell(const StartOptions& options) {
     ui::after_render();
     cursors.show(window, shown_cursor(ui::take_canvas_cursor(), ImGui::GetMouseCursor()));
     ui::e2e_probe_value("frames_drawn", static_cast<double>(++frames_drawn));
+    ui::e2e_probe_value("rests_released", static_cast<double>(rests_released));
     ui::e2e_probe_end_frame();
     frame_ms.push_back(thread_cpu_ms() - t0);
 
@@ -459,7 +466,13 @@ Status run_window_shell(const StartOptions& options) {
     draw_now = pacing.draw_now || out.close || app_close || delivered.has_value();
     wait = pacing.wait_seconds;
     std::optional<double> rest_in;
-    if (rest.after_frame(draw_now || input_state.settle > 0, services.now(), rest_in)) release_memory_at_rest();
+    // Only input or more to draw keeps the program busy: the frames drawn after a timed wake (the
+    // caret, the status text, this release's own wake) would otherwise put the rest off for ever.
+    const bool busy = draw_now || std::exchange(input_state.input_seen, false);
+    if (rest.after_frame(busy, services.now(), rest_in)) {
+      release_memory_at_rest();
+      ++rests_released;
+    }
     if (rest_in) wait = wait ? std::min(*wait, *rest_in) : *rest_in;
   }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The frame loop with real input: one notch of the wheel with the pointer held
 # still pans the page its whole step (40 points) within 0.3 s, and a program with
-# nothing pending draws no frame at all for 2 s (the probe counts frames drawn).
+# nothing pending draws no frame at all for 2 s (the probe counts frames drawn);
+# left alone, with only the caret blinking, it gives its idle memory back once.
 source "$(dirname "$0")/lib.sh"
 
 # Waits until no frame has been drawn for SECS seconds (at most LIMIT seconds).
@@ -39,6 +40,14 @@ sleep 2
 f1=$(e2e_value frames_drawn)
 [ "$f0" = "$f1" ] || e2e_fail "frames were drawn while idle: $f0, then $f1"
 [ "$(e2e_value canvas_page_y)" = "$y1" ] || e2e_fail "the page went on moving after the notch"
+
+e2e_step "left alone with the title field's caret blinking, the program gives its idle memory back once"
+e2e_click topbar_title
+sleep 0.5
+r0=$(e2e_value rests_released)
+e2e_wait_value rests_released $((r0 + 1)) 10
+sleep 6
+[ "$(e2e_value rests_released)" = "$((r0 + 1))" ] || e2e_fail "memory was given back more than once in one rest"
 
 e2e_step "close the window"
 e2e_close_and_expect_exit
