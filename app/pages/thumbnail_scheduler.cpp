@@ -197,7 +197,8 @@ ThumbnailPassResult thumbnail_pass(EditorApp& app, ThumbnailScheduler& scheduler
   ThumbnailPassResult result;
   OffFrameRenders<ComicPage>* off = renderer.off_frame_thumbnails();
   if (off) take_finished(app, scheduler, *off, factory);
-  adopt_unchanged(app, scheduler);
+  // While the pointer holds a drag every frame changes the page: nothing there can be adopted.
+  if (!gesture) adopt_unchanged(app, scheduler);
   std::vector<std::size_t> chosen = scheduler.plan(app, gesture, now);
   const auto started = std::chrono::steady_clock::now();  // the real time spent, whatever the app's clock
   for (std::size_t i : chosen) {

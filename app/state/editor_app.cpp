@@ -33,12 +33,14 @@ EditorApp EditorApp::create(AppServices& services, std::optional<std::filesystem
   app.show_shelf = app.prefs.show_shelf;
 
   app.project = bridge::sample_project();
+  bool first_page_photos_made = false;  // the start file's thread made them beside the window
   if (start_path && !tour) {
     start_path = opening ? opening->path() : full_start_path(*start_path);
     Result<OpenedProject> opened = opening ? opening->take() : bridge::open_project_file(*start_path);
     if (opened.ok()) {
       app.saved_archives->remember(opened.value().archive);
       app.project = std::move(opened.value().project);
+      first_page_photos_made = opening.has_value();
       // Only a project archive becomes the save target; anything else saves as a new file.
       if (opened.value().is_save_target) app.project_path = *start_path;
       app.prefs.add_recent(*start_path);
@@ -61,7 +63,8 @@ EditorApp EditorApp::create(AppServices& services, std::optional<std::filesystem
   }
 
   // The canvas shows the first page at once: its photos decode side by side now.
-  if (const ComicPage* page = app.current_page_ptr()) bridge::decode_page_photos(*page, kPhotoDecodeTarget);
+  if (const ComicPage* page = app.current_page_ptr(); page && !first_page_photos_made)
+    bridge::decode_page_photos(*page, kPhotoDecodeTarget);
   app.startup_project_ms = ms_since(started);
 
   const Clock::time_point fonts_started = Clock::now();

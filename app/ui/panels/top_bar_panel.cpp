@@ -12,7 +12,6 @@
 #include "app/ui/panels/panels.h"
 #include "app/ui/visuals.h"
 #include "app/ui/widgets.h"
-#include "app/ui/widgets.h"
 #include "app/views/top_bar_view.h"
 
 namespace vantrel::ui {
