@@ -44,10 +44,11 @@ f1=$(e2e_value frames_drawn)
 e2e_step "left alone with the title field's caret blinking, the program gives its idle memory back once"
 e2e_click topbar_title
 sleep 0.5
-r0=$(e2e_value rests_released)
-e2e_wait_value rests_released $((r0 + 1)) 10
+r1=$(e2e_value rests_released | awk '{ print $1 + 1 }')
+e2e_wait_value rests_released "$r1" 10
 sleep 6
-[ "$(e2e_value rests_released)" = "$((r0 + 1))" ] || e2e_fail "memory was given back more than once in one rest"
+awk -v a="$(e2e_value rests_released)" -v b="$r1" 'BEGIN { exit !(a + 0 == b + 0) }' ||
+  e2e_fail "memory was given back more than once in one rest"
 
 e2e_step "close the window"
 e2e_close_and_expect_exit
